@@ -1,0 +1,20 @@
+# Helpers that give every target of ours the same warnings and layout.
+set(ORU_WARNINGS -Wall -Wextra -Werror -Wpedantic -Wshadow -Wnon-virtual-dtor -Wsuggest-override)
+
+# oru_library(NAME src...): static library oru_NAME with our warnings, include root at the source tree.
+function(oru_library name)
+  add_library(oru_${name} STATIC ${ARGN})
+  target_compile_options(oru_${name} PRIVATE ${ORU_WARNINGS})
+  target_include_directories(oru_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# oru_test(NAME src... LIBS lib...): one GoogleTest executable registered with CTest, run from the build tree.
+function(oru_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${ORU_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;ORU_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
+endfunction()
