@@ -1,0 +1,21 @@
+// Crash-safe file replacement: write a temporary file, flush it to disk, rename it over the old one.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace oru {
+
+struct AtomicWriteResult {
+    bool ok = false;
+    std::string error;  // empty when ok
+};
+
+// beforeRename, when given, runs after the temporary file is complete and may answer false to stop
+// (tests use it to stand for a crash at the worst moment; the old file must survive).
+[[nodiscard]] AtomicWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string_view content,
+                                                const std::function<bool()>& beforeRename = {});
+
+}  // namespace oru

@@ -1,0 +1,136 @@
+// Scene objects: name, active flags, parent and ordered children, components, placement.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/types.h"
+
+namespace oru {
+
+class Scene;
+
+// Placement in the world (for the character and decorations).
+struct Transform {
+    Vec3 localPosition;
+    Vec3 localEuler;  // degrees about x, y, z
+    Vec3 localScale{1, 1, 1};
+    void Rotate(Vec3 eulerDegrees) { localEuler = localEuler + eulerDegrees; }
+};
+
+// Placement on a canvas: anchors are fractions of the parent's rectangle (0,0 top-left), offsets are
+// canvas pixels added to the anchored corners. A fixed rectangle has both anchors at (0,0).
+struct RectLayout {
+    Vec2 anchorMin{0, 0};
+    Vec2 anchorMax{0, 0};
+    Vec2 offsetMin{0, 0};
+    Vec2 offsetMax{100, 30};
+    void SetFixed(float x, float y, float w, float h) {
+        anchorMin = anchorMax = {0, 0};
+        offsetMin = {x, y};
+        offsetMax = {x + w, y + h};
+    }
+    // Fills the parent, inset by the given margins.
+    void SetStretch(float left, float top, float right, float bottom) {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        offsetMin = {left, top};
+        offsetMax = {-right, -bottom};
+    }
+    float FixedHeight() const { return offsetMax.y - offsetMin.y; }
+};
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    GameObject(const GameObject&) = delete;
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    GameObject* GetChild(std::size_t index) const;
+    // Position among the siblings (the roots of its scene, for a root object).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Moves this object under newParent (as its last child), or to the roots of its scene when null.
+    void SetParent(GameObject* newParent);
+    GameObject& CreateChild(std::string name);
+    Scene* scene() const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && Object::IsLive(t->Id())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Keeps this object (moved to the roots of the persistent scene) across scene loads.
+    void KeepAcrossLoads();
+    // Destruction is carried out at the end of the frame; until then the object tests as live.
+    void Destroy();
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+    // Active object by name in the open scenes (the persistent one included), or null.
+    static GameObject* Find(std::string_view name);
+    // A new root object in the active scene.
+    static GameObject& Create(std::string name);
+    // A copy of a template object, its components and children, placed last under parent (or at the
+    // roots of the active scene when parent is null).
+    static GameObject& Instantiate(const GameObject& original, GameObject* parent);
+
+    Transform transform;
+    RectLayout rect;
+    // The rectangle the last layout pass gave this object, in canvas pixels.
+    Rect computedRect;
+
+private:
+    friend class Scene;
+    friend class Engine;
+    void Attach(std::unique_ptr<Component> c);
+    std::unique_ptr<GameObject> Detach();
+    std::unique_ptr<GameObject> CloneTree() const;
+    void SetSceneRecursive(Scene* s);
+
+    std::string name_;
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace oru

@@ -1,0 +1,99 @@
+// A headless world for tests: an engine on a virtual clock, a temporary data folder, a log capture.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace oru::testing {
+
+// A fresh folder below the system temp folder, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("oru-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::filesystem::path ResourcesRoot() {
+    if (const char* r = std::getenv("ORU_RESOURCES"); r && *r) return r;
+    return std::filesystem::current_path() / "resources";
+}
+
+struct WorldOptions {
+    SystemLanguage language = SystemLanguage::English;
+    bool persistPreferences = true;  // in the temp folder; false keeps them in memory
+    std::uint64_t seed = 12345;
+    std::filesystem::path resources = ResourcesRoot();
+};
+
+// Owns the engine; Step and Advance drive frames at a fixed delta and never sleep.
+class TestWorld {
+public:
+    explicit TestWorld(WorldOptions options = {}) : options_(std::move(options)) {
+        Log::SetConsole(false);
+        Restart();
+    }
+    ~TestWorld() {
+        engine_.reset();
+        Log::SetConsole(true);
+    }
+
+    Engine& engine() { return *engine_; }
+    LogCapture& log() { return log_; }
+    const std::filesystem::path& dataDir() const { return dir_.path(); }
+
+    // A new engine on the same data folder, as a restart of the game (the old one shuts down first).
+    void Restart(std::function<void(Engine&)> registerScenes = {}) {
+        engine_.reset();
+        EngineOptions eo;
+        eo.app.systemLanguage = options_.language;
+        eo.app.persistentDataPath = dir_.path();
+        eo.app.dataPath = options_.resources;
+        eo.app.streamingAssetsPath = options_.resources / "StreamingAssets";
+        eo.app.isEditor = false;
+        eo.inMemoryPreferences = !options_.persistPreferences;
+        eo.randomSeed = options_.seed;
+        engine_ = std::make_unique<Engine>(std::move(eo));
+        if (registerScenes) registerScenes(*engine_);
+    }
+
+    void Step(int frames = 1, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < frames; ++i) engine_->Step(dt);
+    }
+    // Steps whole frames until at least `seconds` of engine time have passed.
+    void Advance(double seconds, double dt = 1.0 / 60.0) {
+        const double end = engine_->Time() + seconds - 1e-9;
+        while (engine_->Time() < end) engine_->Step(dt);
+    }
+    Scene& LiveScene(std::string name = "Test") { return engine_->CreateLiveScene(std::move(name)); }
+
+private:
+    WorldOptions options_;
+    TempDir dir_;
+    LogCapture log_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace oru::testing
