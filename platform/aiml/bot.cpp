@@ -1,0 +1,379 @@
+// The AIML 1.0.1 bot: loading settings and knowledge (from documents or by the file road) and answering.
+#include "platform/aiml/bot.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+#include "platform/aiml/template_compiler.h"
+#include "platform/aiml/template_evaluator.h"
+#include "platform/aiml/text_util.h"
+#include "platform/aiml/user.h"
+#include "platform/aiml/xml_text.h"
+
+namespace oru::aiml {
+
+namespace {
+
+std::string PathText(const std::filesystem::path& path) { return path.generic_string(); }
+
+pugi::xml_node FindAimlChild(pugi::xml_node parent, const AimlNames& names, std::string_view local) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && names.LocalName(child) == local) return child;
+    return {};
+}
+
+// Setting name and file name of the five maps that the file road reads beside Settings.xml.
+struct MapFile {
+    std::string_view setting;
+    SettingsMap& (Bot::*map)();
+};
+
+constexpr MapFile kMapFiles[] = {
+    {"gendersubstitutionsfile", &Bot::GenderSubstitutions},
+    {"person2substitutionsfile", &Bot::Person2Substitutions},
+    {"personsubstitutionsfile", &Bot::PersonSubstitutions},
+    {"substitutionsfile", &Bot::Substitutions},
+    {"defaultpredicatesfile", &Bot::DefaultPredicates},
+};
+
+}  // namespace
+
+std::string_view GenderName(BotGender gender) {
+    switch (gender) {
+        case BotGender::Female: return "Female";
+        case BotGender::Male: return "Male";
+        case BotGender::Unknown: break;
+    }
+    return "Unknown";
+}
+
+Bot::Bot() : random_(std::random_device{}()) {}
+
+Bot::~Bot() = default;
+
+void Bot::Log(LogLevel level, std::string_view text) const {
+    if (log_) log_(level, text);
+}
+
+const std::vector<SettingsMap::Entry>& Bot::FileRoadDefaults() {
+    static const std::vector<SettingsMap::Entry> defaults = {
+        {"gender", "-1"},
+        {"timeout", "2000"},
+        {"timeoutmessage", "Sorry, I need a moment to think about that."},
+        {"notacceptinguserinputmessage", "I am not ready to talk yet. Please wait a moment."},
+        {"gendersubstitutionsfile", "GenderSubstitutions.xml"},
+        {"person2substitutionsfile", "Person2Substitutions.xml"},
+        {"personsubstitutionsfile", "PersonSubstitutions.xml"},
+        {"substitutionsfile", "Substitutions.xml"},
+        {"defaultpredicatesfile", "DefaultPredicates.xml"},
+        {"splittersfile", "Splitters.xml"},
+        {"aimlfolder", "aiml"},
+    };
+    return defaults;
+}
+
+MatchLevel& Bot::Level(std::size_t depth) {
+    while (levels_.size() <= depth) levels_.push_back(std::make_unique<MatchLevel>());
+    return *levels_[depth];
+}
+
+std::size_t Bot::MemoryBytes() const {
+    return graphmaster_.MemoryBytes() + templates_.nodes.capacity() * sizeof(TemplateNode) +
+           templates_.text.BytesUsed();
+}
+
+Status Bot::LoadSplitters(const pugi::xml_document& document) {
+    std::size_t topLevel = 0;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) ++topLevel;
+    const pugi::xml_node last = document.last_child();
+    Status status;
+    if (topLevel == 2 && last.first_child()) {
+        for (pugi::xml_node child = last.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                status = Status::Error("unexpected non-element node inside <" + std::string(last.name()) + ">");
+                break;
+            }
+            if (std::strcmp(child.name(), "item") != 0) continue;
+            const pugi::xml_attribute only = child.first_attribute();
+            if (!only || only.next_attribute()) continue;
+            if (std::strcmp(only.name(), "value") != 0) {
+                status = Status::Error("a splitter item has the attribute \"" + std::string(only.name()) +
+                                       "\" instead of \"value\"");
+                break;
+            }
+            splitters_.emplace_back(only.value());
+        }
+    }
+    if (status && splitters_.empty()) splitters_.assign(std::begin(kDefaultSplitters), std::end(kDefaultSplitters));
+    return status;
+}
+
+Expected<BotGender> Bot::Gender() const {
+    const std::string& raw = globalSettings_.Get("gender");
+    const std::string_view text = Trim(raw);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return Status::Error("the setting \"gender\" is not an integer: \"" + raw + "\"");
+    if (value == 0) return BotGender::Female;
+    if (value == 1) return BotGender::Male;
+    return BotGender::Unknown;
+}
+
+std::chrono::milliseconds Bot::Timeout() const {
+    const std::string_view text = Trim(globalSettings_.Get("timeout"));
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0)
+        return kFallbackTimeout;
+    return std::chrono::milliseconds(std::min<long long>(value, 24LL * 3600 * 1000));
+}
+
+// ---- Knowledge
+
+Status Bot::LoadAimlText(std::string_view text, std::string_view name) {
+    pugi::xml_document document;
+    if (Status parsed = ParseXml(document, text, XmlKind::Aiml); !parsed)
+        return Status::Error(std::string(name) + ": " + parsed.Message());
+    return LoadAiml(document, name);
+}
+
+Status Bot::LoadAiml(const pugi::xml_document& document, std::string_view name) {
+    const pugi::xml_node root = document.document_element();
+    if (!root) return {};
+    const AimlNames names(root);
+    std::size_t position = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view local = names.LocalName(child);
+        if (local == "category") {
+            if (Status loaded = LoadCategory(child, "*", names, name, ++position); !loaded) return loaded;
+        } else if (local == "topic") {
+            const std::string topic = child.attribute("name").value();
+            for (pugi::xml_node category = child.first_child(); category; category = category.next_sibling()) {
+                if (category.type() != pugi::node_element || names.LocalName(category) != "category") continue;
+                if (Status loaded = LoadCategory(category, topic, names, name, ++position); !loaded) return loaded;
+            }
+        }
+    }
+    return {};
+}
+
+void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names, std::string& text) const {
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += ' ';
+            text += child.value();
+        } else if (child.type() == pugi::node_element && names.LocalName(child) == "bot") {
+            // Patterns may name a bot property; it is fixed at load time.
+            text += ' ';
+            text += globalSettings_.Get(child.attribute("name").value());
+        }
+    }
+}
+
+Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const AimlNames& names,
+                         std::string_view documentName, std::size_t position) {
+    const pugi::xml_node pattern = FindAimlChild(category, names, "pattern");
+    const pugi::xml_node templ = FindAimlChild(category, names, "template");
+    if (!pattern || !templ) {
+        return Status::Error(std::string(documentName) + ": category " + std::to_string(position) + " has no <" +
+                             (pattern ? "template" : "pattern") + ">");
+    }
+    std::string inputText;
+    AppendPatternWords(pattern, names, inputText);
+    std::string thatText = "*";
+    if (const pugi::xml_node that = FindAimlChild(category, names, "that")) {
+        thatText.clear();
+        AppendPatternWords(that, names, thatText);
+    }
+    std::string topicText(topic);
+    if (const pugi::xml_node ownTopic = FindAimlChild(category, names, "topic")) {
+        topicText.clear();
+        AppendPatternWords(ownTopic, names, topicText);
+    }
+
+    pathScratch_.clear();
+    auto appendPart = [&](const std::string& text, bool wildcardWhenEmpty) {
+        const std::string fitted = FitPattern(text);
+        std::size_t start = 0;
+        const std::size_t before = pathScratch_.size();
+        while (start < fitted.size()) {
+            std::size_t end = fitted.find(' ', start);
+            if (end == std::string::npos) end = fitted.size();
+            if (end > start) pathScratch_.push_back(words_.Intern(std::string_view(fitted).substr(start, end - start)));
+            start = end + 1;
+        }
+        if (wildcardWhenEmpty && pathScratch_.size() == before) pathScratch_.push_back(WordTable::kStar);
+    };
+    appendPart(inputText, false);
+    pathScratch_.push_back(WordTable::kThatMarker);
+    appendPart(thatText, true);
+    pathScratch_.push_back(WordTable::kTopicMarker);
+    appendPart(topicText, true);
+
+    if (pathScratch_.size() > kMaxPathTokens) {
+        Log(LogLevel::Warning, std::string(documentName) + ": category " + std::to_string(position) +
+                                   " skipped: its pattern is longer than " + std::to_string(kMaxPathTokens) +
+                                   " words");
+        return {};
+    }
+    TemplateCompiler compiler(templates_, names);
+    Expected<std::uint32_t> compiled = compiler.Compile(templ);
+    if (!compiled) {
+        Log(LogLevel::Warning, std::string(documentName) + ": category " + std::to_string(position) +
+                                   " skipped: " + compiled.Message());
+        return {};
+    }
+    graphmaster_.Insert(pathScratch_, compiled.Value());
+    return {};
+}
+
+// ---- File road
+
+std::filesystem::path Bot::AimlFolder() const {
+    const std::string& folder = globalSettings_.Get("aimlfolder");
+    return baseFolder_ / (folder.empty() ? std::string("aiml") : folder);
+}
+
+Status Bot::LoadSettingsFromFiles() {
+    const std::filesystem::path config = ConfigFolder();
+    const std::filesystem::path settingsFile = config / "Settings.xml";
+    pugi::xml_document document;
+    if (Status parsed = ParseXmlFile(document, settingsFile, XmlKind::Settings); !parsed) return parsed;
+    if (Status loaded = globalSettings_.LoadFromXml(document); !loaded)
+        return Status::Error(PathText(settingsFile) + ": " + loaded.Message());
+    for (const SettingsMap::Entry& entry : FileRoadDefaults())
+        if (!globalSettings_.Contains(entry.name)) globalSettings_.Add(entry.name, entry.value);
+
+    for (const MapFile& mapFile : kMapFiles) {
+        const std::filesystem::path file = config / globalSettings_.Get(mapFile.setting);
+        pugi::xml_document mapDocument;
+        if (Status parsed = ParseXmlFile(mapDocument, file, XmlKind::Settings); !parsed) return parsed;
+        if (Status loaded = (this->*mapFile.map)().LoadFromXml(mapDocument); !loaded)
+            return Status::Error(PathText(file) + ": " + loaded.Message());
+    }
+
+    const std::filesystem::path splittersFile = config / globalSettings_.Get("splittersfile");
+    std::error_code error;
+    if (!std::filesystem::exists(splittersFile, error)) {
+        if (splitters_.empty()) splitters_.assign(std::begin(kDefaultSplitters), std::end(kDefaultSplitters));
+        return {};
+    }
+    pugi::xml_document splittersDocument;
+    if (Status parsed = ParseXmlFile(splittersDocument, splittersFile, XmlKind::Settings); !parsed) return parsed;
+    if (Status loaded = LoadSplitters(splittersDocument); !loaded)
+        return Status::Error(PathText(splittersFile) + ": " + loaded.Message());
+    return {};
+}
+
+Status Bot::LoadAimlFromFiles() {
+    const std::filesystem::path folder = AimlFolder();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return Status::Error(PathText(folder) + ": AIML folder not found");
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->path().extension() == ".aiml" && it->is_regular_file(typeError)) files.push_back(it->path());
+    }
+    if (error) return Status::Error(PathText(folder) + ": cannot list: " + error.message());
+    if (files.empty()) return Status::Error(PathText(folder) + ": no .aiml file in the AIML folder");
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        pugi::xml_document document;
+        if (Status parsed = ParseXmlFile(document, file, XmlKind::Aiml); !parsed) return parsed;
+        if (Status loaded = LoadAiml(document, PathText(file)); !loaded) return loaded;
+    }
+    return {};
+}
+
+void Bot::LearnFile(std::string_view request) {
+    const std::string_view name = Trim(request);
+    if (baseFolder_.empty()) {
+        Log(LogLevel::Warning, "<learn> refused: the bot has no AIML folder");
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(AimlFolder(), error);
+    if (error) {
+        Log(LogLevel::Warning, "<learn> refused: the AIML folder cannot be resolved");
+        return;
+    }
+    const std::filesystem::path target = std::filesystem::weakly_canonical(folder / std::string(name), error);
+    const std::filesystem::path relative = target.lexically_relative(folder);
+    const bool inside = !error && !name.empty() && !relative.empty() && *relative.begin() != ".." &&
+                        relative.is_relative() && relative != ".";
+    if (!inside || target.extension() != ".aiml") {
+        Log(LogLevel::Warning, "<learn> refused: \"" + std::string(name) + "\" is not an AIML file in the AIML folder");
+        return;
+    }
+    pugi::xml_document document;
+    Status loaded = ParseXmlFile(document, target, XmlKind::Aiml);
+    if (loaded) loaded = LoadAiml(document, PathText(target));
+    if (!loaded) {
+        Log(LogLevel::Warning, "<learn> failed: " + loaded.Message());
+        return;
+    }
+    Log(LogLevel::Info, "learned " + PathText(target));
+}
+
+// ---- Answering
+
+Result Bot::Chat(std::string_view input, User& user) {
+    const auto now = [this] { return steadyClock_ ? steadyClock_() : std::chrono::steady_clock::now(); };
+    const auto start = now();
+    Result result;
+    if (!acceptingInput_) {
+        result.output = globalSettings_.Get("notacceptinguserinputmessage");
+        result.stop = RequestStop::GateClosed;
+        return result;
+    }
+    substitutionTable_.Update(substitutions_);
+    personTable_.Update(personSubstitutions_);
+    person2Table_.Update(person2Substitutions_);
+    genderTable_.Update(genderSubstitutions_);
+
+    const std::string substituted = substitutionTable_.Apply(input);
+    std::vector<std::string_view> sentences;
+    SplitSentences(substituted, splitters_, sentences);
+
+    TemplateEvaluator evaluator(*this, user, start + Timeout());
+    for (std::string_view sentence : sentences) {
+        result.inputSentences.emplace_back(sentence);
+        user.RecordInput(std::string(sentence));
+        std::string answer = evaluator.AnswerSentence(sentence, 0);
+        if (evaluator.Stop() != RequestStop::None) break;
+        result.outputSentences.push_back(std::move(answer));
+    }
+    result.stop = evaluator.Stop();
+    if (result.stop != RequestStop::None) {
+        Log(LogLevel::Warning, result.stop == RequestStop::DepthLimit ? "request stopped at the srai depth limit"
+                                                                      : "request ran over its time");
+        result.output = globalSettings_.Get("timeoutmessage");
+    } else {
+        for (const std::string& answer : result.outputSentences) {
+            if (answer.empty()) continue;
+            if (!result.output.empty()) result.output += ' ';
+            result.output += answer;
+        }
+    }
+
+    // The answer's last sentence is the <that> of the next request.
+    std::vector<std::string_view> pieces;
+    SplitSentences(result.output, splitters_, pieces);
+    std::vector<std::string> answerSentences(pieces.begin(), pieces.end());
+    std::string thatDisplay;
+    std::string thatUpper;
+    if (!pieces.empty()) FitInput(substitutionTable_.Apply(pieces.back()), thatDisplay, thatUpper);
+    user.RecordAnswer(std::move(answerSentences), std::move(thatDisplay), std::move(thatUpper));
+
+    for (const std::string& learn : evaluator.Learns()) LearnFile(learn);
+    result.duration = now() - start;
+    return result;
+}
+
+}  // namespace oru::aiml

@@ -1,0 +1,75 @@
+// The pattern trie: input words, then <that> words, then topic words, each path ending in a category.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/aiml/word_table.h"
+
+namespace oru::aiml {
+
+// One wildcard's share of the path: tokens [begin, end).
+struct Capture {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+};
+
+class Graphmaster {
+public:
+    static constexpr std::uint32_t kNoCategory = UINT32_MAX;
+
+    Graphmaster();
+
+    // Path: word ids with the <that> and topic markers between the three parts. A path already
+    // present gets the new category (the one loaded last wins). Returns true when the path is new.
+    bool Insert(std::span<const std::uint32_t> path, std::uint32_t category);
+
+    // Finds the category of the best path by the standard order (_ before a word before *), trying
+    // the shortest wildcard first. Captures are filled in path order. The step budget bounds the
+    // backtracking; a search that spends it fails and sets exhausted.
+    struct MatchState {
+        std::vector<Capture> captures;
+        std::size_t steps = 0;
+        std::size_t stepBudget = 0;
+        bool exhausted = false;
+    };
+    std::uint32_t Match(std::span<const std::uint32_t> path, MatchState& state) const;
+
+    std::size_t CategoryCount() const { return categoryCount_; }
+    std::size_t NodeCount() const { return nodes_.size(); }
+    std::size_t MemoryBytes() const;
+
+private:
+    static constexpr std::uint32_t kNoNode = 0;  // the root is never anyone's child
+
+    struct Node {
+        std::uint32_t underscore = kNoNode;
+        std::uint32_t star = kNoNode;
+        std::uint32_t category = kNoCategory;
+    };
+
+    // Word edges of every node in one open-addressing table keyed by (node, word).
+    static std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t word) {
+        return (static_cast<std::uint64_t>(node) << 32) | word;
+    }
+    static std::size_t EdgeHash(std::uint64_t key);
+    std::uint32_t FindEdge(std::uint32_t node, std::uint32_t word) const;
+    std::uint32_t AddEdge(std::uint32_t node, std::uint32_t word);
+    void GrowEdges();
+    std::uint32_t NewNode();
+
+    std::uint32_t MatchFrom(std::uint32_t node, std::uint32_t position, std::span<const std::uint32_t> path,
+                            MatchState& state) const;
+    std::uint32_t MatchWildcard(std::uint32_t child, std::uint32_t position,
+                                std::span<const std::uint32_t> path, MatchState& state) const;
+
+    std::vector<Node> nodes_;
+    std::vector<std::uint64_t> edgeKeys_;
+    std::vector<std::uint32_t> edgeTargets_;  // kNoNode marks a free slot
+    std::size_t edgeCount_ = 0;
+    std::size_t categoryCount_ = 0;
+};
+
+}  // namespace oru::aiml

@@ -1,0 +1,53 @@
+// Input normalisation: substitutions, sentence splitting and the pattern-fitting form of AIML 1.0.1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/aiml/settings_map.h"
+
+namespace oru::aiml {
+
+// A substitutions map compiled for fast, single-pass, whole-word, case-insensitive replacement.
+// Longer keys win over shorter ones at the same place; replaced text is not looked at again, so a
+// map that swaps "I" and "you" really swaps them.
+class SubstitutionTable {
+public:
+    // Rebuilds only when the map changed since the last call.
+    void Update(const SettingsMap& map);
+    void Apply(std::string_view text, std::string& out) const;
+    std::string Apply(std::string_view text) const;
+
+private:
+    struct Rule {
+        std::string find;  // upper case, trimmed
+        std::string replace;
+        bool needsStartBoundary = false;
+        bool needsEndBoundary = false;
+    };
+    std::vector<Rule> rules_;                  // grouped by first byte, longest first within a group
+    std::vector<std::uint32_t> bucketStart_;   // 257 entries: rules of first byte b are [start[b], start[b+1])
+    const SettingsMap* source_ = nullptr;
+    std::uint64_t sourceVersion_ = UINT64_MAX;
+};
+
+// Cuts text at every splitter; pieces are trimmed and empty ones dropped.
+void SplitSentences(std::string_view text, const std::vector<std::string>& splitters,
+                    std::vector<std::string_view>& sentences);
+
+// The pattern-fitting form of an input: every character that is not a letter or digit becomes a
+// blank, blanks are collapsed. display keeps the case; upper is the same text in upper case.
+void FitInput(std::string_view text, std::string& display, std::string& upper);
+
+// The same for patterns, where "*" and "_" stand as words of their own.
+std::string FitPattern(std::string_view text);
+
+// Splits fitted text at blanks.
+void SplitWords(std::string_view fitted, std::vector<std::string_view>& words);
+
+// Word-level AIML pattern match of a fitted value against a fitted pattern ("*" and "_" take one word or more).
+bool WildcardMatch(std::string_view fittedPattern, std::string_view fittedValue);
+
+}  // namespace oru::aiml

@@ -1,0 +1,260 @@
+// Turns template XML into compiled template nodes, resolving element kinds and attributes once at load.
+#include "platform/aiml/template_compiler.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/aiml/normaliser.h"
+#include "platform/aiml/text_util.h"
+
+namespace oru::aiml {
+
+namespace {
+
+bool IsAimlNamespace(std::string_view uri) { return uri.find("alicebot.org/2001/AIML") != std::string_view::npos; }
+
+struct KindName {
+    std::string_view name;
+    TemplateKind kind;
+};
+
+constexpr KindName kKinds[] = {
+    {"star", TemplateKind::Star},         {"that", TemplateKind::That},
+    {"thatstar", TemplateKind::ThatStar}, {"topicstar", TemplateKind::TopicStar},
+    {"input", TemplateKind::Input},       {"get", TemplateKind::Get},
+    {"set", TemplateKind::Set},           {"bot", TemplateKind::Bot},
+    {"srai", TemplateKind::Srai},         {"sr", TemplateKind::Sr},
+    {"random", TemplateKind::Random},     {"condition", TemplateKind::ConditionMulti},
+    {"think", TemplateKind::Think},       {"person", TemplateKind::Person},
+    {"person2", TemplateKind::Person2},   {"gender", TemplateKind::Gender},
+    {"formal", TemplateKind::Formal},     {"uppercase", TemplateKind::Uppercase},
+    {"lowercase", TemplateKind::Lowercase}, {"sentence", TemplateKind::Sentence},
+    {"date", TemplateKind::Date},         {"id", TemplateKind::Id},
+    {"size", TemplateKind::Size},         {"version", TemplateKind::Version},
+    {"gossip", TemplateKind::Gossip},     {"learn", TemplateKind::Learn},
+    {"system", TemplateKind::System},     {"javascript", TemplateKind::Javascript},
+    {"li", TemplateKind::Li},             {"template", TemplateKind::Sequence},
+};
+
+std::int16_t ParseIndex(std::string_view text) {
+    text = Trim(text);
+    int value = 1;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    if (error != std::errc() || value < 1) return 1;
+    return static_cast<std::int16_t>(value > 32767 ? 32767 : value);
+}
+
+// Runs of whitespace become one blank; a blank at either edge stays, since it separates this text
+// from the element beside it.
+std::string CollapseKeepingEdges(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inSpace = false;
+    for (char c : text) {
+        if (IsAsciiSpace(c)) {
+            if (!inSpace) out.push_back(' ');
+            inSpace = true;
+        } else {
+            out.push_back(c);
+            inSpace = false;
+        }
+    }
+    return out;
+}
+
+void AppendAttributeEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.push_back(c);
+        }
+    }
+}
+
+}  // namespace
+
+AimlNames::AimlNames(pugi::xml_node documentElement) {
+    std::string_view name = documentElement.name();
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos) return;
+    std::string_view prefix = name.substr(0, colon);
+    std::string declaration = "xmlns:" + std::string(prefix);
+    // A prefixed document element is AIML only when its prefix is bound to the AIML namespace.
+    if (IsAimlNamespace(documentElement.attribute(declaration.c_str()).value())) prefix_ = std::string(prefix) + ":";
+}
+
+std::string_view AimlNames::LocalName(pugi::xml_node element) const {
+    std::string_view name = element.name();
+    if (!prefix_.empty()) {
+        if (name.substr(0, prefix_.size()) != prefix_) return {};
+        name.remove_prefix(prefix_.size());
+    } else if (name.find(':') != std::string_view::npos) {
+        return {};
+    }
+    if (pugi::xml_attribute ns = element.attribute("xmlns"); ns && !IsAimlNamespace(ns.value())) return {};
+    return name;
+}
+
+std::uint32_t TemplateCompiler::NewNode(TemplateKind kind) {
+    store_.nodes.emplace_back();
+    store_.nodes.back().kind = kind;
+    return static_cast<std::uint32_t>(store_.nodes.size() - 1);
+}
+
+Expected<std::uint32_t> TemplateCompiler::Compile(pugi::xml_node templateElement) {
+    error_.clear();
+    const std::size_t mark = store_.nodes.size();
+    const std::uint32_t root = NewNode(TemplateKind::Sequence);
+    CompileChildren(root, templateElement, 1, false);
+    if (!error_.empty()) {
+        store_.nodes.resize(mark);
+        return Status::Error(error_);
+    }
+    return root;
+}
+
+void TemplateCompiler::CompileChildren(std::uint32_t parent, pugi::xml_node element, int depth,
+                                       bool onlyListItems) {
+    std::uint32_t last = TemplateNode::kNone;
+    for (pugi::xml_node child = element.first_child(); child && error_.empty(); child = child.next_sibling()) {
+        if (onlyListItems && (child.type() != pugi::node_element || names_.LocalName(child) != "li")) continue;
+        const std::uint32_t compiled = CompileNode(child, depth + 1);
+        if (compiled == TemplateNode::kNone) continue;
+        if (last == TemplateNode::kNone)
+            store_.nodes[parent].firstChild = compiled;
+        else
+            store_.nodes[last].nextSibling = compiled;
+        last = compiled;
+    }
+}
+
+std::uint32_t TemplateCompiler::CompileNode(pugi::xml_node node, int depth) {
+    if (depth > kMaxDepth) {
+        error_ = "template nested more than " + std::to_string(kMaxDepth) + " elements deep";
+        return TemplateNode::kNone;
+    }
+    switch (node.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata: {
+            std::string text = CollapseKeepingEdges(node.value());
+            if (text.empty()) return TemplateNode::kNone;
+            const std::uint32_t index = NewNode(TemplateKind::Text);
+            store_.nodes[index].text = store_.text.Store(text);
+            return index;
+        }
+        case pugi::node_element: {
+            std::string_view local = names_.LocalName(node);
+            if (local.empty()) return ForeignNode(node, depth);
+            return CompileElement(node, local, depth);
+        }
+        default:
+            return TemplateNode::kNone;
+    }
+}
+
+std::uint32_t TemplateCompiler::ForeignNode(pugi::xml_node element, int depth) {
+    const std::uint32_t index = NewNode(TemplateKind::Foreign);
+    std::string start = "<" + std::string(element.name());
+    for (pugi::xml_attribute attribute : element.attributes()) {
+        start += ' ';
+        start += attribute.name();
+        start += "=\"";
+        AppendAttributeEscaped(start, attribute.value());
+        start += '"';
+    }
+    if (!element.first_child()) {
+        start += "/>";
+        store_.nodes[index].text = store_.text.Store(start);
+        return index;
+    }
+    start += '>';
+    store_.nodes[index].text = store_.text.Store(start);
+    store_.nodes[index].value = store_.text.Store("</" + std::string(element.name()) + ">");
+    CompileChildren(index, element, depth, false);
+    return index;
+}
+
+std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::string_view local, int depth) {
+    TemplateKind kind = TemplateKind::Foreign;
+    bool known = false;
+    for (const KindName& entry : kKinds) {
+        if (entry.name == local) {
+            kind = entry.kind;
+            known = true;
+            break;
+        }
+    }
+    // Unknown elements (HTML written without a namespace, later AIML versions) pass through.
+    if (!known) return ForeignNode(element, depth);
+
+    auto storeUpper = [&](const char* text) { return store_.text.Store(UpperAscii(Trim(text))); };
+    auto storePattern = [&](const char* text) { return store_.text.Store(FitPattern(text)); };
+
+    const pugi::xml_attribute nameAttribute = element.attribute("name");
+    const pugi::xml_attribute valueAttribute = element.attribute("value");
+    if (kind == TemplateKind::ConditionMulti && nameAttribute) {
+        kind = valueAttribute ? TemplateKind::ConditionBlock : TemplateKind::ConditionSingle;
+    }
+
+    const std::uint32_t index = NewNode(kind);
+    switch (kind) {
+        case TemplateKind::Star:
+        case TemplateKind::ThatStar:
+        case TemplateKind::TopicStar:
+        case TemplateKind::Input:
+            store_.nodes[index].index1 = ParseIndex(element.attribute("index").value());
+            return index;
+        case TemplateKind::That: {
+            std::string_view text = element.attribute("index").value();
+            const std::size_t comma = text.find(',');
+            store_.nodes[index].index1 = ParseIndex(text.substr(0, comma));
+            if (comma != std::string_view::npos) store_.nodes[index].index2 = ParseIndex(text.substr(comma + 1));
+            return index;
+        }
+        case TemplateKind::Get:
+        case TemplateKind::Bot:
+            store_.nodes[index].text = storeUpper(nameAttribute.value());
+            return index;
+        case TemplateKind::Set:
+            store_.nodes[index].text = storeUpper(nameAttribute.value());
+            break;
+        case TemplateKind::Date:
+            store_.nodes[index].text = store_.text.Store(element.attribute("format").value());
+            return index;
+        case TemplateKind::Sr:
+        case TemplateKind::Id:
+        case TemplateKind::Size:
+        case TemplateKind::Version:
+            return index;
+        case TemplateKind::ConditionBlock:
+            store_.nodes[index].text = storeUpper(nameAttribute.value());
+            store_.nodes[index].value = storePattern(valueAttribute.value());
+            break;
+        case TemplateKind::ConditionSingle:
+            store_.nodes[index].text = storeUpper(nameAttribute.value());
+            CompileChildren(index, element, depth, true);
+            return index;
+        case TemplateKind::ConditionMulti:
+        case TemplateKind::Random:
+            CompileChildren(index, element, depth, true);
+            return index;
+        case TemplateKind::Li:
+            if (nameAttribute) store_.nodes[index].text = storeUpper(nameAttribute.value());
+            if (valueAttribute) {
+                store_.nodes[index].value = storePattern(valueAttribute.value());
+                store_.nodes[index].flags |= TemplateNode::kHasValue;
+            }
+            break;
+        default:
+            break;
+    }
+    CompileChildren(index, element, depth, false);
+    return index;
+}
+
+}  // namespace oru::aiml

@@ -1,0 +1,49 @@
+// Turns the XML of one <template> into compiled template nodes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "platform/aiml/expected.h"
+#include "platform/aiml/template_store.h"
+
+namespace oru::aiml {
+
+// Tells AIML elements from others: documents without the AIML namespace count as AIML, elements of
+// any other namespace (by prefix or by their own xmlns) are passed through unchanged.
+class AimlNames {
+public:
+    // Reads the prefix that the document element uses for AIML ("" when none).
+    explicit AimlNames(pugi::xml_node documentElement);
+    // The AIML local name of an element, or empty for an element of another namespace.
+    std::string_view LocalName(pugi::xml_node element) const;
+
+private:
+    std::string prefix_;
+};
+
+class TemplateCompiler {
+public:
+    static constexpr int kMaxDepth = 200;
+
+    TemplateCompiler(TemplateStore& store, const AimlNames& names) : store_(store), names_(names) {}
+
+    // Returns the index of the template's root node.
+    Expected<std::uint32_t> Compile(pugi::xml_node templateElement);
+
+private:
+    std::uint32_t CompileNode(pugi::xml_node node, int depth);
+    std::uint32_t CompileElement(pugi::xml_node element, std::string_view local, int depth);
+    void CompileChildren(std::uint32_t parent, pugi::xml_node element, int depth, bool onlyListItems);
+    std::uint32_t NewNode(TemplateKind kind);
+    std::uint32_t ForeignNode(pugi::xml_node element, int depth);
+
+    TemplateStore& store_;
+    const AimlNames& names_;
+    std::string error_;
+};
+
+}  // namespace oru::aiml

@@ -1,0 +1,59 @@
+// Small ASCII text helpers.
+#include "platform/aiml/text_util.h"
+
+namespace oru::aiml {
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ToUpperAscii(c);
+    return out;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ToLowerAscii(c);
+    return out;
+}
+
+bool IsUpperAscii(std::string_view text) {
+    for (char c : text)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsAsciiSpace(text[begin])) ++begin;
+    while (end > begin && IsAsciiSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+void AppendCollapsed(std::string& out, std::string_view text) {
+    bool pendingSpace = false;
+    for (char c : text) {
+        if (IsAsciiSpace(c)) {
+            pendingSpace = true;
+            continue;
+        }
+        if (pendingSpace && !out.empty() && out.back() != ' ') out.push_back(' ');
+        pendingSpace = false;
+        out.push_back(c);
+    }
+}
+
+std::string CollapseSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendCollapsed(out, text);
+    return out;
+}
+
+}  // namespace oru::aiml

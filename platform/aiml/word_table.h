@@ -1,0 +1,42 @@
+// Interned pattern words: every distinct upper-case word of the knowledge gets a small integer id.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/aiml/string_arena.h"
+
+namespace oru::aiml {
+
+class WordTable {
+public:
+    static constexpr std::uint32_t kNotFound = UINT32_MAX;
+    // Ids fixed at construction: the two wildcards and the path markers.
+    static constexpr std::uint32_t kUnderscore = 0;
+    static constexpr std::uint32_t kStar = 1;
+    static constexpr std::uint32_t kThatMarker = 2;
+    static constexpr std::uint32_t kTopicMarker = 3;
+    // Stands in for an empty <that> or topic: matches wildcards only.
+    static constexpr std::uint32_t kNothing = 4;
+
+    WordTable();
+
+    std::uint32_t Intern(std::string_view word);
+    // kNotFound for a word no pattern uses; matching allocates nothing.
+    std::uint32_t Find(std::string_view word) const;
+    std::string_view Word(std::uint32_t id) const { return words_[id]; }
+    std::size_t Count() const { return words_.size(); }
+
+    static bool IsMarker(std::uint32_t id) { return id == kThatMarker || id == kTopicMarker; }
+
+private:
+    static std::uint64_t Hash(std::string_view word);
+    void Grow();
+
+    StringArena text_;
+    std::vector<std::string_view> words_;
+    std::vector<std::uint32_t> slots_;  // open addressing over word ids; kNotFound marks a free slot
+};
+
+}  // namespace oru::aiml

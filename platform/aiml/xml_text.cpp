@@ -1,0 +1,87 @@
+// Parsing settings and AIML texts, and whole-file reads and atomic writes.
+#include "platform/aiml/xml_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace oru::aiml {
+
+namespace {
+
+Status ParseStatus(const pugi::xml_parse_result& result) {
+    if (result) return {};
+    return Status::Error(std::string(result.description()) + " at offset " + std::to_string(result.offset));
+}
+
+std::string PathText(const std::filesystem::path& file) { return file.generic_string(); }
+
+}  // namespace
+
+unsigned ParseOptions(XmlKind kind) {
+    unsigned options = pugi::parse_default | pugi::parse_declaration;
+    if (kind == XmlKind::Settings) options |= pugi::parse_comments;
+    if (kind == XmlKind::Aiml) options |= pugi::parse_ws_pcdata;
+    return options;
+}
+
+Status ParseXml(pugi::xml_document& document, std::string_view text, XmlKind kind) {
+    return ParseStatus(document.load_buffer(text.data(), text.size(), ParseOptions(kind), pugi::encoding_auto));
+}
+
+Status ParseXmlFile(pugi::xml_document& document, const std::filesystem::path& file, XmlKind kind) {
+    Expected<std::string> text = ReadTextFile(file);
+    if (!text) return text.ToStatus();
+    Status parsed = ParseXml(document, text.Value(), kind);
+    if (!parsed) return Status::Error(PathText(file) + ": " + parsed.Message());
+    return {};
+}
+
+Expected<std::string> ReadTextFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        if (std::filesystem::exists(file, error)) return Status::Error(PathText(file) + ": not a regular file");
+        return Status::Error(PathText(file) + ": file not found");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Status::Error(PathText(file) + ": cannot open: " + std::strerror(errno));
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0, std::ios::beg);
+        in.read(text.data(), size);
+    }
+    if (in.bad() || (size > 0 && in.gcount() != size)) return Status::Error(PathText(file) + ": read failed");
+    return text;
+}
+
+Status WriteTextFile(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return Status::Error(PathText(file) + ": cannot write: " + std::strerror(errno));
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return Status::Error(PathText(file) + ": write failed");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Status::Error(PathText(file) + ": cannot replace: " + error.message());
+    }
+    return {};
+}
+
+}  // namespace oru::aiml
