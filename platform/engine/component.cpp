@@ -102,7 +102,7 @@ Behaviour::RoutineId Behaviour::StartRoutine(Routine routine) {
     if (!routine.Valid()) return id;
     routines_.push_back({id, std::move(routine), false});
     // The first step runs at once, up to its first wait.
-    bool ok = e.Guarded(std::string(ClassName()) + " routine", [&] {
+    bool ok = e.GuardedStep(*this, "routine", [&] {
         for (auto& r : routines_)
             if (r.id == id) {
                 r.routine.Resume();

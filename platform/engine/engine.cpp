@@ -55,6 +55,10 @@ bool Engine::Guarded(std::string_view where, const std::function<void()>& f) {
     return false;
 }
 
+void Engine::LogStepFailure(const Behaviour& b, std::string_view step, std::string_view what) {
+    Log::ErrorF("Exception in {}.{}: {}", b.ClassName(), step, what);
+}
+
 // ---- frames ---------------------------------------------------------------------------------------
 
 void Engine::Step(double deltaSeconds) {
@@ -83,7 +87,7 @@ void Engine::RunGuiPass() {
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i].Get();
         if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
-        Guarded(std::string(b->ClassName()) + ".OnGUI", [b] { b->OnGUI(); });
+        GuardedStep(*b, "OnGUI", [b] { b->OnGUI(); });
     }
 }
 
@@ -111,7 +115,7 @@ void Engine::RunStartPass() {
             if (!b || b->started_ || !b->IsActiveAndEnabled()) continue;
             b->started_ = true;
             started = true;
-            Guarded(std::string(b->ClassName()) + ".Start", [b] { b->Start(); });
+            GuardedStep(*b, "Start", [b] { b->Start(); });
         }
         if (!started) break;
     }
@@ -140,7 +144,7 @@ void Engine::RunTimers() {
             liveTimers_.erase(t.id);
         }
         const MethodTable::Method* m = nullptr;
-        Guarded(std::string(b->ClassName()) + "." + t.method, [&] {
+        GuardedStep(*b, t.method, [&] {
             m = b->Methods().Find(t.method);
             if (m) (*m)(*b);
         });
@@ -152,7 +156,7 @@ void Engine::RunUpdatePass() {
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i].Get();
         if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
-        Guarded(std::string(b->ClassName()) + ".Update", [b] { b->Update(); });
+        GuardedStep(*b, "Update", [b] { b->Update(); });
     }
 }
 
@@ -171,7 +175,7 @@ void Engine::RunRoutines() {
                                    [id](const auto& r) { return r.id == id; });
             if (it == b->routines_.end() || it->stopped) continue;
             bool ready = false;
-            bool ok = Guarded(std::string(b->ClassName()) + " routine", [&] {
+            bool ok = GuardedStep(*b, "routine", [&] {
                 ready = it->routine.Ready(frame_, time_);
                 if (ready) it->routine.Resume();
             });
@@ -214,9 +218,9 @@ void Engine::Wake(Component& c) {
     if (!b) return;
     behaviours_.emplace_back(b);
     Ref<Behaviour> ref(b);
-    Guarded(std::string(b->ClassName()) + ".Awake", [b] { b->Awake(); });
+    GuardedStep(*b, "Awake", [b] { b->Awake(); });
     if (ref && b->IsActiveAndEnabled())
-        Guarded(std::string(b->ClassName()) + ".OnEnable", [b] { b->OnEnable(); });
+        GuardedStep(*b, "OnEnable", [b] { b->OnEnable(); });
 }
 
 void Engine::WakeObject(GameObject& object) {
@@ -227,7 +231,7 @@ void Engine::WakeObject(GameObject& object) {
         if (!c->awake_) {
             Wake(*c);
         } else if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled_) {
-            Guarded(std::string(b->ClassName()) + ".OnEnable", [b] { b->OnEnable(); });
+            GuardedStep(*b, "OnEnable", [b] { b->OnEnable(); });
         }
     }
 }
@@ -245,7 +249,7 @@ void Engine::DisableTree(GameObject& object) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || !b->awake_) continue;
         b->StopAllRoutines();
-        if (b->enabled_) Guarded(std::string(b->ClassName()) + ".OnDisable", [b] { b->OnDisable(); });
+        if (b->enabled_) GuardedStep(*b, "OnDisable", [b] { b->OnDisable(); });
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) DisableTree(*object.children_[i]);
 }
@@ -274,9 +278,9 @@ void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
         return;
     }
     if (b.enabled_)
-        Guarded(std::string(b.ClassName()) + ".OnEnable", [&b] { b.OnEnable(); });
+        GuardedStep(b, "OnEnable", [&b] { b.OnEnable(); });
     else
-        Guarded(std::string(b.ClassName()) + ".OnDisable", [&b] { b.OnDisable(); });
+        GuardedStep(b, "OnDisable", [&b] { b.OnDisable(); });
 }
 
 std::uint64_t Engine::ScheduleTimer(Behaviour& b, std::string method, double delay, double period) {
@@ -304,8 +308,8 @@ void Engine::TearDownTree(GameObject& object) {
         if (!b || !b->awake_ || !Object::IsLive(b->Id())) continue;
         b->StopAllRoutines();
         b->CancelInvoke();
-        if (active && b->enabled_) Guarded(std::string(b->ClassName()) + ".OnDisable", [b] { b->OnDisable(); });
-        Guarded(std::string(b->ClassName()) + ".OnDestroy", [b] { b->OnDestroy(); });
+        if (active && b->enabled_) GuardedStep(*b, "OnDisable", [b] { b->OnDisable(); });
+        GuardedStep(*b, "OnDestroy", [b] { b->OnDestroy(); });
     }
 }
 
@@ -324,8 +328,8 @@ void Engine::DestroyComponentNow(Component& c) {
         b->StopAllRoutines();
         b->CancelInvoke();
         if (o && o->activeInHierarchy() && b->enabled_)
-            Guarded(std::string(b->ClassName()) + ".OnDisable", [b] { b->OnDisable(); });
-        Guarded(std::string(b->ClassName()) + ".OnDestroy", [b] { b->OnDestroy(); });
+            GuardedStep(*b, "OnDisable", [b] { b->OnDisable(); });
+        GuardedStep(*b, "OnDestroy", [b] { b->OnDestroy(); });
     }
     if (!o) return;
     std::erase_if(o->components_, [&](const auto& p) { return p.get() == &c; });

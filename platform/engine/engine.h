@@ -31,6 +31,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/settings.h"
 
 namespace oru {
 
@@ -45,6 +46,8 @@ struct EngineOptions {
     // Resource root; defaults to app.dataPath.
     std::optional<std::filesystem::path> resourcesRoot;
     std::optional<std::uint64_t> randomSeed;
+    // The game's settings (service addresses and keys); tests pass their own.
+    Settings settings;
     // Saves changed preferences at most this often (seconds of engine time); 0 turns it off.
     double preferencesAutosaveSeconds = 2.0;
 };
@@ -95,6 +98,8 @@ public:
     Preferences& Prefs() { return *prefs_; }
     const Resources& Res() const { return resources_; }
     RandomSource& Random() { return random_; }
+    const Settings& Config() const { return options_.settings; }
+    Settings& MutableConfig() { return options_.settings; }
     Gui* CurrentGui() const { return gui_; }
     void SetGui(Gui* gui) { gui_ = gui; }
 
@@ -106,6 +111,20 @@ public:
     // Runs f as a game callback: a failure is caught and logged as "Exception in <where>: <what>".
     // Answers false when f failed.
     bool Guarded(std::string_view where, const std::function<void()>& f);
+    // The same for one step of a behaviour; the log line names "<Class>.<step>". Builds no string
+    // unless the step fails, so a frame of many behaviours allocates nothing for it.
+    template <class F>
+    bool GuardedStep(const Behaviour& b, std::string_view step, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            LogStepFailure(b, step, e.what());
+        } catch (...) {
+            LogStepFailure(b, step, "unknown failure");
+        }
+        return false;
+    }
 
     // Internal hooks for objects and behaviours.
     void RequestDestroy(GameObject& object);
@@ -121,6 +140,7 @@ public:
     std::size_t PendingTimerCount() const { return liveTimers_.size(); }
 
 private:
+    static void LogStepFailure(const Behaviour& b, std::string_view step, std::string_view what);
     struct Timer {
         double due;
         std::uint64_t seq;

@@ -61,6 +61,8 @@ public:
     }
 
     Engine& engine() { return *engine_; }
+    // Settings given to the next Restart (and to the first engine when set before it: see Restart).
+    Settings settings;
     LogCapture& log() { return log_; }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
 
@@ -75,6 +77,8 @@ public:
         eo.app.isEditor = false;
         eo.inMemoryPreferences = !options_.persistPreferences;
         eo.randomSeed = options_.seed;
+        eo.settings = settings;
+        eo.settings.SetUseEnvironment(false);
         engine_ = std::make_unique<Engine>(std::move(eo));
         if (registerScenes) registerScenes(*engine_);
     }

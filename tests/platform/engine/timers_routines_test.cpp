@@ -118,7 +118,7 @@ TEST(Routines, StopWithTheirObjectAndFailuresAreLogged) {
     auto& f = s.CreateObject("F").AddComponent<Runner>();
     f.StartRoutine(f.Failing());
     w.Step(2);
-    EXPECT_TRUE(w.log().Contains("Exception in Runner routine: routine broke"));
+    EXPECT_TRUE(w.log().Contains("Exception in Runner.routine: routine broke"));
     EXPECT_EQ(f.RoutineCount(), 0u);
 
     auto& g = s.CreateObject("G").AddComponent<Runner>();

@@ -1,0 +1,106 @@
+// An event-bus listener: an operation on a target object, equal to another when both name the same
+// operation on the same target.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <type_traits>
+
+#include "game/core/bus_param.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+namespace oru::game {
+
+class BusListener {
+public:
+    // An absent listener: accepted by the bus, and dropped at its first delivery.
+    BusListener() = default;
+
+    // A member operation `void T::M(Component* sender, const BusParam& param)` of target.
+    template <class T>
+    static BusListener Member(T* target, void (T::*method)(Component*, const BusParam&)) {
+        static_assert(sizeof(method) <= sizeof(MethodBytes));
+        BusListener l;
+        l.SetTarget(target);
+        std::memcpy(l.method_, &method, sizeof(method));
+        l.methodSize_ = sizeof(method);
+        l.kind_ = &typeid(T);
+        l.thunk_ = [](const BusListener& self, Component* sender, const BusParam& param) {
+            auto* t = static_cast<T*>(self.LiveTarget());
+            void (T::*m)(Component*, const BusParam&);
+            std::memcpy(&m, self.method_, sizeof(m));
+            (t->*m)(sender, param);
+        };
+        return l;
+    }
+
+    // A function run for target; `key` names the operation for equality (two listeners with the same
+    // key and target are equal), so a class registers each of its lambdas under its own key.
+    template <class T>
+    static BusListener Bound(T* target, const void* key, std::function<void(Component*, const BusParam&)> fn) {
+        BusListener l;
+        l.SetTarget(target);
+        l.kind_ = key;
+        l.fn_ = std::make_shared<std::function<void(Component*, const BusParam&)>>(std::move(fn));
+        l.thunk_ = [](const BusListener& self, Component* sender, const BusParam& param) {
+            if (!self.LiveTarget()) throw DeadReferenceError("listener target destroyed");
+            (*self.fn_)(sender, param);
+        };
+        return l;
+    }
+
+    // A free operation: it has no target and is never dead.
+    static BusListener Free(void (*fn)(Component*, const BusParam&)) {
+        BusListener l;
+        l.kind_ = reinterpret_cast<const void*>(fn);
+        l.freeFn_ = fn;
+        l.thunk_ = [](const BusListener& self, Component* sender, const BusParam& param) { self.freeFn_(sender, param); };
+        return l;
+    }
+
+    bool IsAbsent() const { return thunk_ == nullptr; }
+    bool HasTarget() const { return hasTarget_; }
+    // Dead: absent, or its target is an engine object that has been destroyed.
+    bool IsDead() const { return IsAbsent() || (hasTarget_ && !Object::IsLive(targetId_)); }
+    // Runs the operation; throws when it is absent, its target is gone, or the operation fails.
+    void Invoke(Component* sender, const BusParam& param) const {
+        if (!thunk_) throw std::logic_error("absent listener");
+        thunk_(*this, sender, param);
+    }
+
+    friend bool operator==(const BusListener& a, const BusListener& b) {
+        if (a.IsAbsent() || b.IsAbsent()) return a.IsAbsent() && b.IsAbsent();
+        return a.kind_ == b.kind_ && a.hasTarget_ == b.hasTarget_ && a.targetId_ == b.targetId_ &&
+               a.methodSize_ == b.methodSize_ && std::memcmp(a.method_, b.method_, a.methodSize_) == 0 &&
+               a.freeFn_ == b.freeFn_;
+    }
+
+private:
+    using MethodBytes = unsigned char[2 * sizeof(void*)];
+    void SetTarget(Object* target) {
+        hasTarget_ = target != nullptr;
+        if (target) {
+            target_ = target;
+            targetId_ = target->Id();
+        }
+    }
+    Object* LiveTarget() const {
+        if (!Object::IsLive(targetId_)) throw DeadReferenceError("listener target destroyed");
+        return target_;
+    }
+
+    void (*thunk_)(const BusListener&, Component*, const BusParam&) = nullptr;
+    const void* kind_ = nullptr;
+    bool hasTarget_ = false;
+    Object* target_ = nullptr;
+    ObjectId targetId_;
+    alignas(void*) MethodBytes method_{};
+    std::size_t methodSize_ = 0;
+    std::shared_ptr<std::function<void(Component*, const BusParam&)>> fn_;
+    void (*freeFn_)(Component*, const BusParam&) = nullptr;
+};
+
+}  // namespace oru::game

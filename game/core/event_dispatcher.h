@@ -1,0 +1,49 @@
+// The scene's event bus: listeners per EventID, delivered at once, in order, on the poster's stack.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "game/core/bus_listener.h"
+#include "game/core/event_id.h"
+#include "platform/engine/component.h"
+
+namespace oru::game {
+
+class EventDispatcher : public Behaviour {
+public:
+    // The live bus of the current scene; made (on an object "Singleton - EventDispatcher" of the active
+    // scene) when there is none.
+    static EventDispatcher& Instance();
+    // The live bus, or null; never makes one (for tests and tools).
+    static EventDispatcher* Existing();
+
+    void RegisterListener(EventID eventID, BusListener callback);
+    void PostEvent(EventID eventID, Component* sender, const BusParam& param = {});
+    void RemoveListener(EventID eventID, const BusListener& callback);
+    void RemoveRedundancies();
+    void ClearAllListener();
+
+    std::size_t ListenerCount(EventID eventID) const;
+    bool HasEntry(EventID eventID) const { return _listenersDict.count(static_cast<int>(eventID)) != 0; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    using List = std::vector<BusListener>;
+    // Lists are shared with the deliveries that walk them, so a list emptied (and its entry removed)
+    // by a nested post is not freed under the walk.
+    std::unordered_map<int, std::shared_ptr<List>> _listenersDict;
+    std::uint64_t tableEpoch_ = 0;  // moves whenever an entry leaves the table
+};
+
+// The two entry points every component uses: the sender first, the id second.
+struct EventDispatcherExtension {
+    static void RegisterListener(Component* sender, EventID eventID, BusListener callback);
+    static void PostEvent(Component* sender, EventID eventID, const BusParam& param);
+    static void PostEvent(Component* sender, EventID eventID);
+};
+
+}  // namespace oru::game

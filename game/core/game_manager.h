@@ -1,0 +1,40 @@
+// The persistent app state: translation and greeting switches, greeting lines, connectivity probe.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+
+namespace oru::game {
+
+class DataService;
+
+class GameManager : public Behaviour {
+public:
+    GameManager();
+    ~GameManager() override;
+
+    static Ref<GameManager> instance;
+
+    bool translateAble = true;
+    bool isVietnamese = false;
+    std::vector<std::string> helloTexts;
+
+    // The greeting store, set by the greeting import; `dataDemo` is only read by a debug screen.
+    std::shared_ptr<DataService> data;
+    std::shared_ptr<DataService> dataDemo;
+
+    // Blocking: true when the probe page answered with a success status, false on any failure.
+    bool CheckForInternetConnection();
+    // One greeting line at random; the empty string when there is none.
+    std::string GetTextHello();
+
+    void Awake() override;
+
+    // The probe address: setting "probe.url".
+    static constexpr const char* kDefaultProbeUrl = "http://www.example.com/";
+};
+
+}  // namespace oru::game
