@@ -1,2 +1,130 @@
 // Oru's entry point: command line, settings, then the window or the headless loop.
-int main() { return 0; }
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "game/scenes/scenes.h"
+#include "platform/engine/app_info.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/net/http_client.h"
+#include "platform/render/window.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::absolute(argv0) : p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Oru - a companion-chat game"};
+    bool headless = false, fixedStep = false;
+    int frames = 0;
+    std::string screenshot, language, dataDir, scene, config;
+    cli.add_flag("--headless", headless, "run the frame loop without a window");
+    cli.add_option("--frames", frames, "stop after this many frames (0: run until closed)")->check(CLI::NonNegative);
+    cli.add_option("--screenshot", screenshot, "write a PNG of the window after the last frame (needs --frames)");
+    cli.add_option("--language", language, "device language, as a name or code (vi, Vietnamese); default: the locale");
+    cli.add_option("--data-dir", dataDir, "folder for saved state and logs; default: $XDG_DATA_HOME/Oru");
+    cli.add_option("--scene", scene, "open this scene instead of the start menu (debug screens)");
+    cli.add_option("--config", config, "settings file; default: settings.conf in the data folder");
+    cli.add_flag("--fixed-step", fixedStep, "step frames at 1/60 s of game time without waiting (tests)");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::optional<oru::SystemLanguage> lang;
+    if (!language.empty()) {
+        lang = oru::ParseSystemLanguage(language);
+        if (!lang) {
+            std::fprintf(stderr, "oru: unknown language \"%s\" (use a name such as Vietnamese or a code such as vi)\n",
+                         language.c_str());
+            return 2;
+        }
+    }
+    oru::EngineOptions options;
+    options.app = oru::AppInfo::Detect(ExecutablePath(argv[0]),
+                                       dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir), lang);
+    std::error_code ec;
+    std::filesystem::create_directories(options.app.persistentDataPath, ec);
+    if (ec) {
+        std::fprintf(stderr, "oru: cannot create the data folder %s: %s\n", options.app.persistentDataPath.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    oru::Log::OpenFile(options.app.persistentDataPath / "oru.log");
+    const std::filesystem::path settingsFile =
+        config.empty() ? options.app.persistentDataPath / "settings.conf" : std::filesystem::path(config);
+    if (!config.empty() && !std::filesystem::exists(settingsFile)) {
+        std::fprintf(stderr, "oru: settings file %s not found\n", settingsFile.c_str());
+        return 2;
+    }
+    options.settings = oru::Settings::Load(settingsFile);
+
+    std::unique_ptr<oru::render::Window> window;
+    if (!headless) {
+        std::string error;
+        window = oru::render::Window::Open(oru::render::WindowOptions{}, &error);
+        if (!window) {
+            std::fprintf(stderr, "oru: cannot open a window (%s); run with --headless to play without one\n",
+                         error.c_str());
+            return 2;
+        }
+    } else if (!screenshot.empty()) {
+        std::fprintf(stderr, "oru: --screenshot needs a window (leave out --headless)\n");
+        return 2;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    oru::Engine engine(std::move(options));
+    engine.AddPoller([] { oru::net::HttpClient::Shared().Poll(); });
+    oru::game::RegisterScenes(engine);
+    const std::string first = scene.empty() ? std::string(oru::game::kStartScene) : scene;
+    if (!engine.LoadScene(first)) {
+        std::fprintf(stderr, "oru: no scene named \"%s\"\n", first.c_str());
+        return 2;
+    }
+    oru::Log::InfoF("Oru started: language {}, data in {}{}", oru::SystemLanguageName(engine.App().systemLanguage),
+                    engine.App().persistentDataPath.string(), window ? ", video " + window->VideoDriver() : ", headless");
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    constexpr double kFrame = 1.0 / 60.0;
+    for (int frame = 0; !g_stop && !engine.QuitRequested() && (frames == 0 || frame < frames); ++frame) {
+        double dt = kFrame;
+        if (!fixedStep) {
+            auto now = Clock::now();
+            dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        if (window) {
+            if (!window->Frame(engine, dt)) break;
+        } else {
+            engine.Step(dt);
+            if (!fixedStep) std::this_thread::sleep_until(last + std::chrono::duration<double>(kFrame));
+        }
+    }
+    int status = 0;
+    if (window && !screenshot.empty() && !window->SaveScreenshot(screenshot)) {
+        std::fprintf(stderr, "oru: could not write the screenshot %s\n", screenshot.c_str());
+        status = 1;
+    }
+    engine.Shutdown();
+    oru::Log::Info("Oru stopped");
+    oru::Log::CloseFile();
+    return status;
+}
