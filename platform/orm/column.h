@@ -87,21 +87,21 @@ void AssignRowId(ClassOf<M>& row, std::int64_t id) {
 // The column of member M: its name and constraints. Made by Column<&Person::Age>("Age"), refined by
 // chaining (.PrimaryKey().AutoIncrement()), collected by Table<R>(...).
 template <auto M>
-struct ColumnSpec {
+struct ColumnDef {
     using RowType = detail::ClassOf<M>;
     using Traits = ColumnTraits<detail::MemberTypeOf<M>>;
 
     ColumnMeta meta;
 
-    [[nodiscard]] constexpr ColumnSpec PrimaryKey() const noexcept { return With(ColumnFlags::PrimaryKey); }
-    [[nodiscard]] constexpr ColumnSpec AutoIncrement() const noexcept {
+    [[nodiscard]] constexpr ColumnDef PrimaryKey() const noexcept { return With(ColumnFlags::PrimaryKey); }
+    [[nodiscard]] constexpr ColumnDef AutoIncrement() const noexcept {
         return With(ColumnFlags::AutoIncrement);
     }
-    [[nodiscard]] constexpr ColumnSpec NotNull() const noexcept { return With(ColumnFlags::NotNull); }
-    [[nodiscard]] constexpr ColumnSpec Unique() const noexcept { return With(ColumnFlags::Unique); }
+    [[nodiscard]] constexpr ColumnDef NotNull() const noexcept { return With(ColumnFlags::NotNull); }
+    [[nodiscard]] constexpr ColumnDef Unique() const noexcept { return With(ColumnFlags::Unique); }
     // Overrides the declared type that the member's type implies (e.g. "text" instead of "varchar").
-    [[nodiscard]] constexpr ColumnSpec DeclaredType(std::string_view type) const noexcept {
-        ColumnSpec copy = *this;
+    [[nodiscard]] constexpr ColumnDef DeclaredType(std::string_view type) const noexcept {
+        ColumnDef copy = *this;
         copy.meta.declaredType = type;
         return copy;
     }
@@ -118,8 +118,8 @@ struct ColumnSpec {
     }
 
   private:
-    [[nodiscard]] constexpr ColumnSpec With(ColumnFlags flag) const noexcept {
-        ColumnSpec copy = *this;
+    [[nodiscard]] constexpr ColumnDef With(ColumnFlags flag) const noexcept {
+        ColumnDef copy = *this;
         copy.meta.flags = copy.meta.flags | flag;
         return copy;
     }
@@ -127,9 +127,9 @@ struct ColumnSpec {
 
 // Describes the column for member M under the given name.
 template <auto M>
-[[nodiscard]] constexpr ColumnSpec<M> Column(std::string_view name) noexcept {
+[[nodiscard]] constexpr ColumnDef<M> Column(std::string_view name) noexcept {
     using Traits = ColumnTraits<detail::MemberTypeOf<M>>;
-    return ColumnSpec<M>{ColumnMeta{name, Traits::declaredType, ColumnFlags::None, Traits::isInteger}};
+    return ColumnDef<M>{ColumnMeta{name, Traits::declaredType, ColumnFlags::None, Traits::isInteger}};
 }
 
 }  // namespace orm

@@ -45,8 +45,8 @@ class TableDescription {
     using RowType = R;
     static constexpr std::size_t columnCount = sizeof...(Members);
 
-    constexpr TableDescription(std::string_view tableName, const ColumnSpec<Members>&... columns)
-        : name_(tableName), meta_{columns.meta...}, access_{ColumnSpec<Members>::Access()...} {
+    constexpr TableDescription(std::string_view tableName, const ColumnDef<Members>&... columns)
+        : name_(tableName), meta_{columns.meta...}, access_{ColumnDef<Members>::Access()...} {
         if (tableName.empty()) detail::InvalidDescription("a table needs a name");
         Validate();
     }
@@ -118,7 +118,7 @@ class TableDescription {
 // Table<Person>("Person", Column<&Person::Id>("Id").PrimaryKey().AutoIncrement(), ...)
 template <class R, auto... Members>
 requires(std::same_as<detail::ClassOf<Members>, R>&&...)
-    [[nodiscard]] constexpr auto Table(std::string_view name, const ColumnSpec<Members>&... columns) {
+    [[nodiscard]] constexpr auto Table(std::string_view name, const ColumnDef<Members>&... columns) {
     static_assert(sizeof...(Members) > 0, "a table needs at least one column");
     return TableDescription<R, Members...>(name, columns...);
 }
