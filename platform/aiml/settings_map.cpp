@@ -11,26 +11,6 @@ namespace oru::aiml {
 
 namespace {
 
-void AppendEscapedAttribute(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    // Attribute values lose raw line breaks and tabs on reading; character references keep them.
-                    out += "&#";
-                    out += std::to_string(static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += ';';
-                } else {
-                    out.push_back(c);
-                }
-        }
-    }
-}
-
 const std::string& EmptyString() {
     static const std::string empty;
     return empty;
@@ -125,9 +105,9 @@ std::string SettingsMap::ToXml() const {
     out += "<root>";
     for (const Entry& entry : entries_) {
         out += "<item name=\"";
-        AppendEscapedAttribute(out, entry.name);
+        AppendXmlAttribute(out, entry.name);
         out += "\" value=\"";
-        AppendEscapedAttribute(out, entry.value);
+        AppendXmlAttribute(out, entry.value);
         out += "\" />";
     }
     out += "</root>";

@@ -65,17 +65,6 @@ std::string CollapseKeepingEdges(std::string_view text) {
     return out;
 }
 
-void AppendAttributeEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out.push_back(c);
-        }
-    }
-}
-
 }  // namespace
 
 AimlNames::AimlNames(pugi::xml_node documentElement) {
@@ -164,7 +153,7 @@ std::uint32_t TemplateCompiler::ForeignNode(pugi::xml_node element, int depth) {
         start += ' ';
         start += attribute.name();
         start += "=\"";
-        AppendAttributeEscaped(start, attribute.value());
+        AppendXmlAttribute(start, attribute.value());
         start += '"';
     }
     if (!element.first_child()) {

@@ -23,5 +23,7 @@ std::string_view Trim(std::string_view text);
 // Every run of whitespace becomes one blank; leading and trailing whitespace goes.
 std::string CollapseSpaces(std::string_view text);
 void AppendCollapsed(std::string& out, std::string_view text);
+// Escapes text for a double-quoted XML attribute; control characters become character references.
+void AppendXmlAttribute(std::string& out, std::string_view text);
 
 }  // namespace oru::aiml

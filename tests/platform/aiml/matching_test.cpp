@@ -1,0 +1,111 @@
+// Matching: the priority of _, words and *, the input/that/topic path, normalisation and splitting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/aiml/normaliser.h"
+#include "tests/platform/aiml/aiml_test_support.h"
+
+namespace oru::aiml {
+namespace {
+
+using testing::BotFixture;
+using testing::Category;
+
+struct MatchCase {
+    std::vector<std::pair<std::string, std::string>> categories;
+    std::string input;
+    std::string expected;
+};
+
+TEST(MatchingTest, PriorityAndWildcardsFollowAiml) {
+    const std::vector<MatchCase> cases = {
+        {{{"_ B", "underscore"}, {"A B", "word"}, {"* B", "star"}}, "a b", "underscore"},
+        {{{"* B", "star"}, {"A B", "word"}}, "A B", "word"},
+        {{{"* B", "star"}, {"A C", "word"}}, "a b", "star"},
+        {{{"HELLO _", "underscore"}, {"HELLO THERE", "word"}}, "hello there", "underscore"},
+        {{{"A B C", "abc"}, {"A *", "astar"}}, "a b d", "astar"},
+        {{{"A B *", "ab"}, {"A * D", "ad"}}, "a b d", "ab"},
+        {{{"* B *", "<star index=\"1\"/>|<star index=\"2\"/>"}}, "x b y b z", "x|y b z"},
+        {{{"I LIKE *", "[<star/>]"}}, "I like Green Tea", "[Green Tea]"},
+        {{{"HELLO *", "star"}}, "hello", ""},
+        {{{"HELLO", "hi"}}, "goodbye", ""},
+        {{{"*", "any"}, {"HELLO", "hi"}}, "hello friend", "any"},
+        {{{"WHAT IS *", "<star/>?"}, {"WHAT IS *  *", "two"}}, "what is the  time", "two"},
+    };
+    for (const MatchCase& c : cases) {
+        BotFixture f;
+        std::string xml;
+        for (const auto& [pattern, templ] : c.categories) xml += Category(pattern, templ);
+        f.Load(xml);
+        EXPECT_EQ(f.Ask(c.input), c.expected) << "input: " << c.input;
+    }
+}
+
+TEST(MatchingTest, ThatAndTopicTakePartInThePathAndCapture) {
+    BotFixture f;
+    f.Load(Category("ASK", "Do you like green tea?") + Category("YES", "Yes to what?") +
+           Category("YES", "Good, <thatstar/> it is.", "DO YOU LIKE *") +
+           "<topic name=\"COOKING *\">" + Category("YES", "Cooking <topicstar/>, yes.") + "</topic>");
+    EXPECT_EQ(f.Ask("yes"), "Yes to what?");
+    EXPECT_EQ(f.Ask("ask"), "Do you like green tea?");
+    EXPECT_EQ(f.Ask("yes"), "Good, green tea it is.");
+    f.user->Predicates().Add("topic", "cooking rice");
+    EXPECT_EQ(f.Ask("yes"), "Cooking rice, yes.");
+}
+
+TEST(MatchingTest, ThatIsTheLastSentenceOfAMultiSentenceAnswer) {
+    BotFixture f;
+    f.Load(Category("HI", "Hello! I am Oru. What is your name?") + Category("*", "Nice to meet you, <star/>.",
+                                                                            "WHAT IS YOUR NAME") +
+           Category("*", "Fallback.") + Category("I AM *", "You are <star/>.", "I AM ORU"));
+    EXPECT_EQ(f.Ask("hi"), "Hello! I am Oru. What is your name?");
+    EXPECT_EQ(f.user->That(1, 1), "What is your name");
+    EXPECT_EQ(f.user->That(1, 2), "I am Oru");
+    EXPECT_EQ(f.Ask("Ann"), "Nice to meet you, Ann.");
+    EXPECT_EQ(f.Ask("Ann"), "Fallback.");
+}
+
+TEST(MatchingTest, InputIsSubstitutedSplitFittedAndAnsweredPerSentence) {
+    BotFixture f;
+    f.bot.Substitutions().Add(" i'm ", " I am ");
+    f.bot.Substitutions().Add("mr.", "mr");
+    f.Load(Category("I AM *", "Hi <star/>.") + Category("HOW ARE YOU", "Fine.") + Category("MR SMITH", "Him."));
+    Result result = f.bot.Chat("I'm  Ann-Marie!!  how are YOU?; what", *f.user);
+    EXPECT_EQ(result.inputSentences, (std::vector<std::string>{"I am  Ann-Marie", "how are YOU", "what"}));
+    EXPECT_EQ(result.outputSentences, (std::vector<std::string>{"Hi Ann Marie.", "Fine.", ""}));
+    EXPECT_EQ(result.output, "Hi Ann Marie. Fine.");
+    EXPECT_EQ(f.Ask("Mr. Smith"), "Him.");
+    EXPECT_EQ(f.Ask("...?!"), "");
+}
+
+TEST(NormaliserTest, SubstitutionsAreWholeWordSinglePassAndLongestFirst) {
+    SettingsMap map;
+    map.Add("I", "you");
+    map.Add("you", "I");
+    map.Add("you are", "I am");
+    map.Add("dont", "do not");
+    SubstitutionTable table;
+    table.Update(map);
+    EXPECT_EQ(table.Apply("I think you are right, you know; I'd say Idont dont."),
+              "you think I am right, I know; I'd say Idont do not.");
+}
+
+TEST(NormaliserTest, FittingAndWildcardValues) {
+    std::string display;
+    std::string upper;
+    FitInput("  Xin chào, bạn!  It's 5 o'clock. ", display, upper);
+    EXPECT_EQ(display, "Xin chào bạn It s 5 o clock");
+    EXPECT_EQ(upper, "XIN CHàO BạN IT S 5 O CLOCK");
+    EXPECT_EQ(FitPattern("hello*there _ you"), "HELLO * THERE _ YOU");
+    EXPECT_TRUE(WildcardMatch("*", "ANYTHING AT ALL"));
+    EXPECT_FALSE(WildcardMatch("*", ""));
+    EXPECT_TRUE(WildcardMatch("BLUE *", "BLUE SKY"));
+    EXPECT_FALSE(WildcardMatch("BLUE *", "BLUE"));
+    EXPECT_TRUE(WildcardMatch("", ""));
+}
+
+}  // namespace
+}  // namespace oru::aiml
