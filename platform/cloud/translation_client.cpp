@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/cloud/utf16.h"
@@ -46,7 +47,8 @@ TranslationClient& TranslationClient::Shared() {
 
 void TranslationClient::Configure(TranslationSettings settings) {
     settings_ = std::move(settings);
-    if (!settings_.apiKey.empty()) keys_.push_back(settings_.apiKey);
+    const std::string& key = settings_.apiKey;
+    if (!key.empty() && std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.push_back(key);
 }
 
 void TranslationClient::SetLogSink(LogSink log) { log_ = std::move(log); }
