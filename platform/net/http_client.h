@@ -37,7 +37,8 @@ public:
     // Moves every transfer along without blocking, then runs the callbacks of the requests that
     // ended, in the order they ended. Callbacks may send and cancel; a request they start is
     // delivered in a later Poll(). If a callback throws, the exception leaves Poll() and the
-    // outcomes not yet delivered wait for the next Poll(). Returns how many callbacks ran.
+    // outcomes not yet delivered wait for the next Poll(); a Poll() from inside a callback does
+    // nothing. Returns how many callbacks ran.
     std::size_t Poll();
 
     // Blocks for at most maxWait until a transfer has something to do (for headless loops and
