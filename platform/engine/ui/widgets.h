@@ -20,6 +20,7 @@ public:
     Color color{0.1f, 0.1f, 0.15f, 1};
     float fontSize = 24;
     Align align = Align::Left;
+    bool centerVertically = false;  // otherwise the text hangs from the top of its rectangle
     bool wrap = true;
     bool bold = false;
     // A text with a background draws as a bubble: rounded box, padded.
