@@ -429,8 +429,10 @@ void Engine::RunSceneLoads() {
         }
         ++load->stepsRun_;
     }
-    load->progress_ = steps.empty() ? 0.9f
-                                    : 0.9f * static_cast<float>(load->stepsRun_) / static_cast<float>(steps.size());
+    // Exactly 0.9 once every step has run: callers compare against 0.9.
+    load->progress_ = steps.empty() || load->stepsRun_ >= steps.size()
+                          ? 0.9f
+                          : 0.9f * (static_cast<float>(load->stepsRun_) / static_cast<float>(steps.size()));
     if (load->stepsRun_ >= steps.size() && load->allowSceneActivation) {
         load->build_.reset();
         auto scene = std::move(load->scene_);

@@ -1,0 +1,85 @@
+// The bot wrapper: settings documents in a fixed order, AIML behind the closed gate, the stored brain.
+#include "game/conversation/chatbot_mobile_web.h"
+
+#include "platform/aiml/xml_text.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace oru::game {
+namespace {
+
+void Check(const aiml::Status& status) {
+    if (!status) throw BotLoadError(status.Message());
+}
+
+void LoadMap(aiml::SettingsMap& map, const std::string& text) {
+    pugi::xml_document doc;
+    Check(aiml::ParseXml(doc, text, aiml::XmlKind::Settings));
+    Check(map.LoadFromXml(doc));
+}
+
+}  // namespace
+
+ChatbotMobileWeb::ChatbotMobileWeb() {
+    keyUserSettings = "Brain-Graphmaster";
+    AimlBot = std::make_unique<aiml::Bot>();
+    // The interpreter's own lines go to the engine log.
+    AimlBot->SetLogSink([](aiml::LogLevel level, std::string_view text) {
+        switch (level) {
+            case aiml::LogLevel::Error: Log::Error(text); break;
+            case aiml::LogLevel::Warning: Log::Warning(text); break;
+            default: break;  // its info lines are its own business
+        }
+    });
+    auto user = aiml::User::Create(UserId, *AimlBot);
+    if (!user) throw BotLoadError(user.Message());
+    myUser = std::move(user.Value());
+}
+
+void ChatbotMobileWeb::LoadSettings(const std::string& GlobalSettings, const std::string& GenderSubstitutions,
+                                    const std::string& Person2Substitutions, const std::string& PersonSubstitutions,
+                                    const std::string& Substitutions, const std::string& DefaultPredicates,
+                                    const std::string& Splitters) {
+    LoadMap(AimlBot->GlobalSettings(), GlobalSettings);
+    LoadMap(AimlBot->GenderSubstitutions(), GenderSubstitutions);
+    LoadMap(AimlBot->Person2Substitutions(), Person2Substitutions);
+    LoadMap(AimlBot->PersonSubstitutions(), PersonSubstitutions);
+    LoadMap(AimlBot->Substitutions(), Substitutions);
+    LoadMap(AimlBot->DefaultPredicates(), DefaultPredicates);
+    pugi::xml_document splitters;
+    Check(aiml::ParseXml(splitters, Splitters, aiml::XmlKind::Settings));
+    Check(AimlBot->LoadSplitters(splitters));
+}
+
+void ChatbotMobileWeb::loadAIMLFromXML(const std::vector<const pugi::xml_document*>& aiml,
+                                       const std::vector<std::string>& aimlFileName) {
+    AimlBot->SetAcceptingUserInput(false);
+    for (std::size_t i = 0; i < aiml.size(); ++i) Check(AimlBot->LoadAiml(*aiml[i], aimlFileName.at(i)));
+    AimlBot->SetAcceptingUserInput(true);
+    auto gender = AimlBot->Gender();
+    if (!gender) throw BotLoadError(gender.Message());
+    Log::Info("bot sex : " + std::string(aiml::GenderName(gender.Value())));
+}
+
+void ChatbotMobileWeb::LoadBrain() {
+    const std::string stored = Engine::Current().Prefs().GetString(keyUserSettings, "");
+    pugi::xml_document doc;
+    aiml::Status status = aiml::ParseXml(doc, stored, aiml::XmlKind::Settings);
+    if (status) status = myUser->LoadPredicates(doc);
+    if (status) {
+        Log::Info("Brain loaded");
+    } else {
+        Log::Info("Brain not loaded");
+        Log::Info(status.Message());
+    }
+}
+
+std::string ChatbotMobileWeb::getOutput(const std::string& input) { return AimlBot->Chat(input, *myUser).output; }
+
+void ChatbotMobileWeb::SaveBrain() {
+    const std::string text = myUser->PredicatesToXml();
+    Engine::Current().Prefs().SetString(keyUserSettings, text);
+    Log::Info("Brain saved " + text);
+}
+
+}  // namespace oru::game

@@ -1,0 +1,43 @@
+// The play scene's bot: an AIML bot and its one user, with the user's predicates kept in preferences.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/aiml/bot.h"
+#include "platform/aiml/user.h"
+
+namespace oru::game {
+
+// A failure of the bot's loading, raised to the caller (the engine logs it at the callback).
+class BotLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ChatbotMobileWeb {
+public:
+    static constexpr const char* UserId = "consoleUser";
+
+    ChatbotMobileWeb();
+
+    std::unique_ptr<aiml::Bot> AimlBot;
+    std::unique_ptr<aiml::User> myUser;
+
+    void LoadSettings(const std::string& GlobalSettings, const std::string& GenderSubstitutions,
+                      const std::string& Person2Substitutions, const std::string& PersonSubstitutions,
+                      const std::string& Substitutions, const std::string& DefaultPredicates,
+                      const std::string& Splitters);
+    void loadAIMLFromXML(const std::vector<const pugi::xml_document*>& aiml, const std::vector<std::string>& aimlFileName);
+    void LoadBrain();
+    std::string getOutput(const std::string& input);
+    void SaveBrain();
+
+private:
+    std::string keyUserSettings;
+};
+
+}  // namespace oru::game

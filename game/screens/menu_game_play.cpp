@@ -1,0 +1,124 @@
+// The play screen menu: wiring, chat bubbles, banner probe, greeting and shop panels.
+#include "game/screens/menu_game_play.h"
+
+#include "game/ads/show_ads_manager.h"
+#include "game/core/event_dispatcher.h"
+#include "game/core/game_manager.h"
+#include "game/screens/text_chat.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/net/http_probe.h"
+
+namespace oru::game {
+namespace {
+// Distinct addresses name each of the menu's listeners for the bus's equality test.
+const char kListenerKeys[12] = {};
+}  // namespace
+
+const MethodTable& MenuGamePlay::Methods() const {
+    static const auto table = MethodTable::Of<MenuGamePlay>({{"AddTextChatbotBegin", &MenuGamePlay::AddTextChatbotBegin}});
+    return table;
+}
+
+void MenuGamePlay::Start() {
+    using Click = void (MenuGamePlay::*)();
+    const std::array<std::pair<Ref<Button>*, Click>, kTypeItemCount> shops = {{
+        {&btHairShop, &MenuGamePlay::ClickHairShop},
+        {&btEyeShop, &MenuGamePlay::ClickEyeShop},
+        {&btTopShop, &MenuGamePlay::ClickTopShop},
+        {&btBottonShop, &MenuGamePlay::ClickBottonShop},
+        {&btUnderwaerShop, &MenuGamePlay::ClickUnderwearShop},
+        {&btSocksShop, &MenuGamePlay::ClickSocksShop},
+        {&btShoesShop, &MenuGamePlay::ClickShoesShop},
+        {&btBGShop, &MenuGamePlay::ClickBGShop},
+    }};
+    for (const auto& [button, click] : shops) {
+        auto handler = click;
+        (*button)->onClick.AddListener([this, handler] { (this->*handler)(); });
+    }
+
+    using Use = void (MenuGamePlay::*)(int);
+    const std::array<Use, kTypeItemCount> uses = {&MenuGamePlay::UseHair,     &MenuGamePlay::OnUseEye,
+                                                  &MenuGamePlay::OnUseTop,    &MenuGamePlay::OnUseBottom,
+                                                  &MenuGamePlay::OnUseUnderwear, &MenuGamePlay::OnUseSocks,
+                                                  &MenuGamePlay::OnUseShoes,  &MenuGamePlay::OnUseBg};
+    for (int i = 0; i < kTypeItemCount; ++i) {
+        auto use = uses[static_cast<std::size_t>(i)];
+        EventDispatcherExtension::RegisterListener(
+            this, UseEventOf(static_cast<TypeItem>(i)),
+            BusListener::Bound(this, &kListenerKeys[i],
+                               [this, use](Component*, const BusParam& p) { (this->*use)(p.AsInt()); }));
+    }
+    EventDispatcherExtension::RegisterListener(
+        this, EventID::OnAddTextChatOutput,
+        BusListener::Bound(this, &kListenerKeys[8],
+                           [this](Component*, const BusParam& p) { OnAddTextChatOutput(std::string(p.AsString())); }));
+    EventDispatcherExtension::RegisterListener(
+        this, EventID::OnAddTextChatInput,
+        BusListener::Bound(this, &kListenerKeys[9],
+                           [this](Component*, const BusParam& p) { OnAddTextChatInput(std::string(p.AsString())); }));
+    if (GameManager::instance->isVietnamese) Invoke("AddTextChatbotBegin", 2.0);
+    ShowBanner(!CheckForInternetConnection());
+    EventDispatcherExtension::RegisterListener(
+        this, EventID::OnFailTranslateAnser,
+        BusListener::Bound(this, &kListenerKeys[10],
+                           [this](Component*, const BusParam& p) { OnFailTranslateAnser(std::string(p.AsString())); }));
+}
+
+bool MenuGamePlay::CheckForInternetConnection() {
+    const auto& config = Engine::Current().Config();
+    net::ProbeOptions options;
+    options.timeout = std::chrono::milliseconds(config.GetInt("probe.timeout_ms", 10'000));
+    return net::ProbeUrl(config.Get("probe.generate204_url", kDefaultGenerate204Url), options);
+}
+
+void MenuGamePlay::ShowBanner(bool show) { checkConnect->SetActive(show); }
+
+void MenuGamePlay::AddBubble(const std::string& text, TypeText type) {
+    GameObject& bubble = GameObject::Instantiate(*prefabText, nullptr);
+    bubble.GetComponent<TextChat>()->Show(text, type);
+    bubble.SetParent(contentChatUI.Get());
+    bubble.transform.localScale = {1, 1, 1};
+    ScrollToBottom(*scrollRect);
+}
+
+void MenuGamePlay::OnAddTextChatInput(const std::string& text) { AddBubble(text, TypeText::TextUser); }
+
+void MenuGamePlay::OnAddTextChatOutput(const std::string& text) {
+    AddBubble(text, TypeText::TextBot);
+    checkConnect->SetActive(false);
+}
+
+void MenuGamePlay::AddTextChatbotBegin() {
+    GameObject& bubble = GameObject::Instantiate(*prefabText, nullptr);
+    const std::string hello = GameManager::instance->GetTextHello();
+    if (hello.empty()) {
+        // No greeting line at all (none in the scene, none imported): no empty bubble, nothing to say.
+        bubble.Destroy();
+        return;
+    }
+    bubble.GetComponent<TextChat>()->Show(hello, TypeText::TextBot);
+    bubble.SetParent(contentChatUI.Get());
+    bubble.transform.localScale = {1, 1, 1};
+    ScrollToBottom(*scrollRect);
+    EventDispatcherExtension::PostEvent(this, EventID::OnPostTextToSpeed, hello);
+}
+
+void MenuGamePlay::OnFailTranslateAnser(const std::string&) { ShowBanner(!CheckForInternetConnection()); }
+
+void MenuGamePlay::ScrollToBottom(ScrollView& scroll) {
+    scroll.SetVerticalNormalizedPosition(-0.1f);
+    Canvas::ForceUpdateCanvases();
+}
+
+void MenuGamePlay::ScrollToTop(ScrollView& scroll) {
+    scroll.SetVerticalNormalizedPosition(1.0f);
+    Canvas::ForceUpdateCanvases();
+}
+
+void MenuGamePlay::OpenShop(Ref<GameObject>& panel) {
+    panel->SetActive(true);
+    ShowAdsManager::instance->ShowFullAdmod();
+}
+
+}  // namespace oru::game

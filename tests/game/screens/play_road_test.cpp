@@ -1,0 +1,247 @@
+// The game driven as a player drives it: the start menu's questions, the play scene, the chat road.
+#include <gtest/gtest.h>
+
+#include "game/conversation/chat_window_example_mobile_web.h"
+#include "game/core/event_dispatcher.h"
+#include "game/core/game_manager.h"
+#include "game/core/my_constant.h"
+#include "game/scenes/scenes.h"
+#include "game/screens/main_menu.h"
+#include "game/screens/menu_game_play.h"
+#include "game/screens/text_chat.h"
+#include "tests/fakes/fake_http_server.h"
+#include "tests/fakes/fake_translation_server.h"
+#include "tests/support/net_world.h"
+
+namespace oru::game {
+namespace {
+
+using testing::TestWorld;
+
+GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) {
+    for (const auto& o : list) {
+        if (o->name() == name) return o.get();
+        if (auto* f = FindIn(o->children(), name)) return f;
+    }
+    return nullptr;
+}
+// Any object by name, active or not.
+GameObject* FindAny(std::string_view name) {
+    for (Scene* s : Engine::Current().OpenScenes())
+        if (auto* f = FindIn(s->roots(), name)) return f;
+    return nullptr;
+}
+
+// A world with the game's scenes, probes pointed at a fake that answers or refuses.
+class Game {
+public:
+    explicit Game(SystemLanguage language = SystemLanguage::English, bool online = true)
+        : w(testing::WorldOptions{language}) {
+        probe.Route("GET", "/", fakes::FakeReply::Status(200, "ok"));
+        probe.Route("GET", "/generate_204", fakes::FakeReply::Status(204));
+        EXPECT_TRUE(probe.Start());
+        EXPECT_TRUE(translate.Start());
+        SetOnline(online);
+        w.settings.Set("translate.key", "test-key");
+        w.settings.Set("translate.url", translate.BaseUrl());
+        w.settings.Set("ads.latency", "0.5");
+        Restart();
+    }
+    void SetOnline(bool online) {
+        const std::string base = online ? probe.BaseUrl() : "http://127.0.0.1:1";
+        w.settings.Set("probe.url", base + "/");
+        w.settings.Set("probe.generate204_url", base + "/generate_204");
+        if (w_started) {
+            w.engine().MutableConfig().Set("probe.url", base + "/");
+            w.engine().MutableConfig().Set("probe.generate204_url", base + "/generate_204");
+        }
+    }
+    void Restart() {
+        w.Restart([](Engine& e) { RegisterScenes(e); });
+        w_started = true;
+        testing::ConnectNet(w);
+        EXPECT_TRUE(w.engine().LoadScene(kStartScene));
+    }
+    MainMenu* Menu() {
+        GameObject* o = GameObject::Find("MainMenu");
+        return o ? o->GetComponent<MainMenu>() : nullptr;
+    }
+    Button& ButtonNamed(std::string_view name) {
+        GameObject* o = GameObject::Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o->GetComponent<Button>();
+    }
+    bool InPlayScene() { return w.engine().ActiveScene()->name() == MyConstant::namePlayScene; }
+    void AnswerQuestionsAndWaitForPlay() {
+        w.Step();  // the menu starts
+        ButtonNamed("btNu").Click();
+        ButtonNamed("bt15_18").Click();
+        for (int i = 0; i < 120 && !InPlayScene(); ++i) w.Step();
+        ASSERT_TRUE(InPlayScene());
+        w.Step(2);  // the play scene's start steps
+    }
+    MenuGamePlay& Play() { return *GameObject::Find("Menu")->GetComponent<MenuGamePlay>(); }
+    InputField& Input() { return *GameObject::Find("InputField")->GetComponent<InputField>(); }
+    std::vector<std::string> Bubbles() {
+        std::vector<std::string> out;
+        GameObject& content = *Play().contentChatUI;
+        for (std::size_t i = 0; i < content.ChildCount(); ++i)
+            out.push_back(content.GetChild(i)->GetComponent<Text>()->text());
+        return out;
+    }
+    void Say(const std::string& line) {
+        Input().SetText(line);
+        ButtonNamed("SendButton").Click();
+    }
+
+    fakes::FakeHttpServer probe;
+    fakes::FakeTranslationServer translate;
+    TestWorld w;
+    bool w_started = false;
+};
+
+TEST(StartMenu, FirstStartAsksGenderThenAgeAndOpensThePlaySceneAtNinetyPercent) {
+    Game g;
+    g.w.Step();
+    EXPECT_TRUE(GameObject::Find("objGioiTinh"));
+    EXPECT_FALSE(GameObject::Find("objTuoi"));
+    EXPECT_FALSE(GameObject::Find("Loading"));
+    g.w.Step();
+    EXPECT_TRUE(g.w.log().Contains("Pro :0"));
+    g.ButtonNamed("btNu").Click();
+    EXPECT_EQ(g.w.engine().Prefs().GetInt(std::string(MyConstant::keyGioiTinh), -1), 1);
+    EXPECT_FALSE(GameObject::Find("objGioiTinh"));
+    EXPECT_TRUE(GameObject::Find("objTuoi"));
+    // Wait at the age question until the loading holds at 90%: nothing opens without an answer.
+    for (int i = 0; i < 60; ++i) g.w.Step();
+    EXPECT_FALSE(g.InPlayScene());
+    auto* label = FindAny("textLoading")->GetComponent<Text>();
+    EXPECT_EQ(label->text(), "Loading 90%");
+    const auto prefsBefore = g.w.engine().Prefs().GetInt(std::string(MyConstant::keyGioiTinh));
+    g.ButtonNamed("bt18").Click();  // the answer after 90% opens the gate at once
+    EXPECT_EQ(g.w.engine().Prefs().GetInt(std::string(MyConstant::keyGioiTinh)), prefsBefore);
+    EXPECT_FALSE(g.w.engine().Prefs().HasKey(std::string(MyConstant::keyTuoi)));
+    g.w.Step();
+    EXPECT_TRUE(g.InPlayScene());
+}
+
+TEST(StartMenu, AnswersBeforeNinetyPercentWaitForTheLoadAndAReturningUserSkipsTheQuestions) {
+    Game g;
+    g.w.Step(2);
+    g.ButtonNamed("btNam").Click();
+    g.ButtonNamed("bt15").Click();
+    EXPECT_TRUE(GameObject::Find("Loading"));
+    g.w.Step();
+    auto load = g.Menu()->load();
+    ASSERT_TRUE(load);
+    std::vector<float> progress;
+    int frames = 0;
+    while (!g.InPlayScene() && frames < 120) {
+        progress.push_back(load->progress());
+        g.w.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(g.InPlayScene());
+    // The routine opens the gate at its first frame that sees 90%, and the scene opens in that frame.
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_LT(progress[progress.size() - 2], 0.9f);
+    EXPECT_EQ(g.w.engine().Prefs().GetInt(std::string(MyConstant::keyGioiTinh), -1), 0);
+
+    g.Restart();  // a returning user
+    g.w.Step();
+    EXPECT_FALSE(GameObject::Find("objGioiTinh"));
+    EXPECT_TRUE(GameObject::Find("Loading"));
+    for (int i = 0; i < 120 && !g.InPlayScene(); ++i) g.w.Step();
+    EXPECT_TRUE(g.InPlayScene());
+}
+
+TEST(ChatRoad, TranslationOffAnswersInsideTheClick) {
+    Game g;
+    g.AnswerQuestionsAndWaitForPlay();
+    ASSERT_FALSE(GameManager::instance->translateAble);
+    g.Say("hello");
+    auto bubbles = g.Bubbles();
+    ASSERT_EQ(bubbles.size(), 2u);
+    EXPECT_EQ(bubbles[0], "You: hello");
+    EXPECT_EQ(bubbles[1].rfind("Oru: ", 0), 0u);
+    EXPECT_GT(bubbles[1].size(), 5u);  // Oru has something to say to a greeting
+    EXPECT_EQ(g.Input().text(), "");
+    EXPECT_EQ("Oru: " + GameObject::Find("robotOutput")->GetComponent<Text>()->text(), bubbles[1]);
+    g.Say("");
+    EXPECT_EQ(g.Bubbles().size(), 2u);
+    EXPECT_FALSE(g.Play().checkConnect->activeSelf());
+}
+
+TEST(ChatRoad, TranslationOnGoesThroughTheFakeServiceBothWays) {
+    Game g(SystemLanguage::Vietnamese);
+    g.translate.SetTranslator([](const fakes::TranslateCall& call, const std::string& q) {
+        return call.target == "EN" ? std::string("hello") : "[vi] " + q;
+    });
+    g.AnswerQuestionsAndWaitForPlay();
+    ASSERT_TRUE(GameManager::instance->translateAble);
+    g.Say("xin chào");
+    EXPECT_EQ(g.Bubbles(), (std::vector<std::string>{"You: xin chào"}));
+    EXPECT_EQ(g.Input().text(), "");  // the line has left
+    EXPECT_FALSE(g.Play().checkConnect->activeSelf());
+    ASSERT_TRUE(testing::StepUntil(g.w, [&] { return g.Bubbles().size() >= 2; }));
+    auto bubbles = g.Bubbles();
+    EXPECT_EQ(bubbles.back().rfind("Oru: [vi] ", 0), 0u) << bubbles.back();
+    auto calls = g.translate.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].source, "VI");
+    EXPECT_EQ(calls[1].target, "VI");
+}
+
+TEST(ChatRoad, AFailedProbeShowsTheBannerAndKeepsTheLineAndAFailedTranslationSaysNothing) {
+    Game g(SystemLanguage::French);
+    g.AnswerQuestionsAndWaitForPlay();
+    g.SetOnline(false);
+    g.Say("bonjour");
+    EXPECT_TRUE(g.Play().checkConnect->activeSelf());
+    EXPECT_EQ(g.Input().text(), "bonjour");
+    g.ButtonNamed("SendButton").Click();
+    EXPECT_EQ(g.Bubbles(), (std::vector<std::string>{"You: bonjour", "You: bonjour"}));
+
+    g.SetOnline(true);
+    g.translate.QueueReply(fakes::FakeTranslationServer::UserRateLimitExceeded());
+    g.Say("bonjour");
+    EXPECT_FALSE(g.Play().checkConnect->activeSelf());
+    ASSERT_TRUE(testing::StepUntil(g.w, [&] { return g.translate.Requests().size() == 1; }));
+    g.w.Step(10);
+    EXPECT_EQ(g.Bubbles().size(), 3u);  // no answer, no message
+    EXPECT_TRUE(g.w.log().Texts(LogLevel::Error).empty());
+}
+
+TEST(ChatRoad, AVietnameseDeviceIsGreetedAfterTwoSeconds) {
+    Game g(SystemLanguage::Vietnamese);
+    std::vector<std::string> spoken;
+    g.AnswerQuestionsAndWaitForPlay();
+    g.w.Advance(1.5);
+    EXPECT_TRUE(g.Bubbles().empty());
+    g.w.Advance(0.6);
+    auto bubbles = g.Bubbles();
+    ASSERT_EQ(bubbles.size(), 1u);
+    const auto& hellos = GameManager::instance->helloTexts;
+    EXPECT_NE(std::find(hellos.begin(), hellos.end(), bubbles[0].substr(5)), hellos.end());
+}
+
+TEST(ChatRoad, WhatOruLearnsSurvivesARestartOfTheGame) {
+    Game g;
+    g.AnswerQuestionsAndWaitForPlay();
+    g.Say("my name is Linh");
+    EXPECT_TRUE(g.w.log().ContainsPart("Brain not loaded"));
+    g.Restart();  // orderly: the chat controller saves the brain as it is disabled
+    EXPECT_TRUE(g.w.log().ContainsPart("Brain saved <?xml"));
+    for (int i = 0; i < 120 && !g.InPlayScene(); ++i) g.w.Step();
+    ASSERT_TRUE(g.InPlayScene());
+    g.w.Step(2);
+    EXPECT_TRUE(g.w.log().Contains("Brain loaded"));
+    g.Say("what is my name");
+    auto bubbles = g.Bubbles();
+    ASSERT_EQ(bubbles.size(), 2u);
+    EXPECT_NE(bubbles[1].find("Linh"), std::string::npos) << bubbles[1];
+}
+
+}  // namespace
+}  // namespace oru::game
