@@ -1,4 +1,5 @@
 // The ad manager: start-up requests, the shop and unlock paths, reload timers, event log lines.
+#include "game/core/persistent_singleton.h"
 #include "game/ads/show_ads_manager.h"
 
 #include "game/ads/ad_ids.h"
@@ -66,15 +67,7 @@ const MethodTable& ShowAdsManager::Methods() const {
     return table;
 }
 
-void ShowAdsManager::Awake() {
-    ShowAdsManager* live = instance.Get();
-    if (!live) {
-        instance = Ref<ShowAdsManager>(this);
-    } else if (live != this) {
-        gameObject().Destroy();
-    }
-    gameObject().KeepAcrossLoads();
-}
+void ShowAdsManager::Awake() { ClaimPersistentInstance(instance, *this); }
 
 void ShowAdsManager::Start() {
     // A duplicate is on its way out: it must not request ads or attach a second set of handlers.

@@ -1,6 +1,10 @@
 // The persistent app state and its probe.
+#include "game/core/persistent_singleton.h"
 #include "game/core/game_manager.h"
 
+#include <stdexcept>
+
+#include "game/store/data_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/net/http_probe.h"
@@ -12,15 +16,7 @@ Ref<GameManager> GameManager::instance;
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
-void GameManager::Awake() {
-    GameManager* live = instance.Get();
-    if (!live) {
-        instance = Ref<GameManager>(this);
-    } else if (live != this) {
-        gameObject().Destroy();
-    }
-    gameObject().KeepAcrossLoads();
-}
+void GameManager::Awake() { ClaimPersistentInstance(instance, *this); }
 
 bool GameManager::CheckForInternetConnection() {
     const auto& config = Engine::Current().Config();
@@ -33,6 +29,26 @@ std::string GameManager::GetTextHello() {
     if (helloTexts.empty()) return {};
     const int n = static_cast<int>(helloTexts.size());
     return helloTexts[static_cast<std::size_t>(Engine::Current().Random().Range(0, n))];
+}
+
+void GameManager::CreateDBChatbotworksFromCsv(std::vector<ChatbotAIWord>& chatbotAIWords) {
+    // `data` changes only once the store is open, so a failed open keeps the earlier one.
+    data = std::make_shared<DataService>("DBChatBot.db");
+    data->CreateDBChatbotAI(chatbotAIWords);
+    Invoke("GetChatbotAI_Hello_ByTitle", 2.0);
+}
+
+void GameManager::GetChatbotAI_Hello_ByTitle() {
+    if (!data) throw std::logic_error("GameManager has no greeting store to collect the greetings from");
+    // Every row is read before the first line is added, so a failed query adds nothing.
+    const std::vector<ChatbotAIWord> rows = data->GetChatbotAITitle("hello").ToVector();
+    for (const ChatbotAIWord& row : rows) helloTexts.push_back(row.Content.value_or(""));
+}
+
+const MethodTable& GameManager::Methods() const {
+    static const auto table =
+        MethodTable::Of<GameManager>({{"GetChatbotAI_Hello_ByTitle", &GameManager::GetChatbotAI_Hello_ByTitle}});
+    return table;
 }
 
 }  // namespace oru::game

@@ -1,4 +1,5 @@
 // The chat's translation front: language table, requests, and results posted on the event bus.
+#include "game/core/persistent_singleton.h"
 #include "game/translation/gc_translation_example.h"
 
 #include <utility>
@@ -29,15 +30,7 @@ std::optional<std::string> GC_Translation_Example::TranslationCodeOf(SystemLangu
     return std::nullopt;
 }
 
-void GC_Translation_Example::Awake() {
-    GC_Translation_Example* live = instance.Get();
-    if (!live) {
-        instance = Ref<GC_Translation_Example>(this);
-    } else if (live != this) {
-        gameObject().Destroy();
-    }
-    gameObject().KeepAcrossLoads();
-}
+void GC_Translation_Example::Awake() { ClaimPersistentInstance(instance, *this); }
 
 void GC_Translation_Example::GetTranslateModelUI() {
     format = "text";

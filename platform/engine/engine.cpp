@@ -113,6 +113,7 @@ void Engine::RunStartPass() {
         for (std::size_t i = 0; i < count; ++i) {
             Behaviour* b = behaviours_[i].Get();
             if (!b || b->started_ || !b->IsActiveAndEnabled()) continue;
+            if (b->Owner()->IsBeingDestroyed()) continue;  // destroyed before its first frame: never starts
             b->started_ = true;
             started = true;
             GuardedStep(*b, "Start", [b] { b->Start(); });

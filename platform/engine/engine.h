@@ -2,7 +2,8 @@
 //
 // One frame (Step, or BeginFrame + RunGuiPass + EndFrame when a window wraps the GUI pass):
 //   1. start pass: Start of every awake, active and enabled behaviour that has not started (repeated
-//      until none is left, so objects made by a Start start in the same frame)
+//      until none is left, so objects made by a Start start in the same frame); an object queued for
+//      destruction before its first frame never starts
 //   2. timers whose time has come, in due order (a timer set during this pass waits for a later frame)
 //   3. Update of every started, active and enabled behaviour, in the order they woke up; objects
 //      made during this pass are awake at once and start at the next start pass

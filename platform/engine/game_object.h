@@ -97,6 +97,12 @@ public:
     // Destruction is carried out at the end of the frame; until then the object tests as live.
     void Destroy();
     bool IsDestroyRequested() const { return destroyRequested_; }
+    // This object or one above it is queued for destruction.
+    bool IsBeingDestroyed() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->destroyRequested_) return true;
+        return false;
+    }
 
     // Active object by name in the open scenes (the persistent one included), or null.
     static GameObject* Find(std::string_view name);

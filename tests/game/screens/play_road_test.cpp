@@ -44,7 +44,6 @@ public:
         SetOnline(online);
         w.settings.Set("translate.key", "test-key");
         w.settings.Set("translate.url", translate.BaseUrl());
-        w.settings.Set("ads.latency", "0.5");
         Restart();
     }
     void SetOnline(bool online) {
