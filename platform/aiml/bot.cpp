@@ -20,12 +20,6 @@ namespace {
 
 std::string PathText(const std::filesystem::path& path) { return path.generic_string(); }
 
-pugi::xml_node FindAimlChild(pugi::xml_node parent, const AimlNames& names, std::string_view local) {
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && names.LocalName(child) == local) return child;
-    return {};
-}
-
 // Setting name and file name of the five maps that the file road reads beside Settings.xml.
 struct MapFile {
     std::string_view setting;
@@ -178,8 +172,17 @@ void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names, std
 
 Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const AimlNames& names,
                          std::string_view documentName, std::size_t position) {
-    const pugi::xml_node pattern = FindAimlChild(category, names, "pattern");
-    const pugi::xml_node templ = FindAimlChild(category, names, "template");
+    pugi::xml_node pattern, templ, thatElement, topicElement;
+    for (pugi::xml_node child = category.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view local = names.LocalName(child);
+        pugi::xml_node* slot = local == "pattern"    ? &pattern
+                               : local == "template" ? &templ
+                               : local == "that"     ? &thatElement
+                               : local == "topic"    ? &topicElement
+                                                     : nullptr;
+        if (slot && !*slot) *slot = child;
+    }
     if (!pattern || !templ) {
         return Status::Error(std::string(documentName) + ": category " + std::to_string(position) + " has no <" +
                              (pattern ? "template" : "pattern") + ">");
@@ -187,14 +190,14 @@ Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const 
     std::string inputText;
     AppendPatternWords(pattern, names, inputText);
     std::string thatText = "*";
-    if (const pugi::xml_node that = FindAimlChild(category, names, "that")) {
+    if (thatElement) {
         thatText.clear();
-        AppendPatternWords(that, names, thatText);
+        AppendPatternWords(thatElement, names, thatText);
     }
     std::string topicText(topic);
-    if (const pugi::xml_node ownTopic = FindAimlChild(category, names, "topic")) {
+    if (topicElement) {
         topicText.clear();
-        AppendPatternWords(ownTopic, names, topicText);
+        AppendPatternWords(topicElement, names, topicText);
     }
 
     pathScratch_.clear();
@@ -283,9 +286,24 @@ Status Bot::LoadAimlFromFiles() {
     if (error) return Status::Error(PathText(folder) + ": cannot list: " + error.message());
     if (files.empty()) return Status::Error(PathText(folder) + ": no .aiml file in the AIML folder");
     std::sort(files.begin(), files.end());
+    // Rough shares of a typical knowledge base: a trie node per 20 bytes, a template node per 25.
+    std::size_t bytes = 0;
+    for (const std::filesystem::path& file : files) bytes += std::filesystem::file_size(file, error);
+    graphmaster_.Reserve(bytes / 20);
+    templates_.nodes.reserve(templates_.nodes.size() + bytes / 25);
+    std::string buffer;
     for (const std::filesystem::path& file : files) {
+        Expected<std::string> text = ReadTextFile(file);
+        if (!text) return text.ToStatus();
+        buffer = std::move(text.Value());
         pugi::xml_document document;
-        if (Status parsed = ParseXmlFile(document, file, XmlKind::Aiml); !parsed) return parsed;
+        // Parsed in place: the buffer outlives the document.
+        const pugi::xml_parse_result result =
+            document.load_buffer_inplace(buffer.data(), buffer.size(), ParseOptions(XmlKind::Aiml), pugi::encoding_auto);
+        if (!result) {
+            return Status::Error(PathText(file) + ": " + result.description() + " at offset " +
+                                 std::to_string(result.offset));
+        }
         if (Status loaded = LoadAiml(document, PathText(file)); !loaded) return loaded;
     }
     return {};

@@ -3,7 +3,7 @@
 
 namespace oru::aiml {
 
-Graphmaster::Graphmaster() : nodes_(1), edgeKeys_(1024, 0), edgeTargets_(1024, kNoNode) {}
+Graphmaster::Graphmaster() : nodes_(1), edges_(1024) {}
 
 std::size_t Graphmaster::EdgeHash(std::uint64_t key) {
     key ^= key >> 33;
@@ -16,11 +16,11 @@ std::size_t Graphmaster::EdgeHash(std::uint64_t key) {
 
 std::uint32_t Graphmaster::FindEdge(std::uint32_t node, std::uint32_t word) const {
     const std::uint64_t key = EdgeKey(node, word);
-    const std::size_t mask = edgeKeys_.size() - 1;
+    const std::size_t mask = edges_.size() - 1;
     for (std::size_t slot = EdgeHash(key) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t target = edgeTargets_[slot];
-        if (target == kNoNode) return kNoNode;
-        if (edgeKeys_[slot] == key) return target;
+        const Edge& edge = edges_[slot];
+        if (edge.target == kNoNode) return kNoNode;
+        if (edge.key == key) return edge.target;
     }
 }
 
@@ -29,60 +29,90 @@ std::uint32_t Graphmaster::NewNode() {
     return static_cast<std::uint32_t>(nodes_.size() - 1);
 }
 
-std::uint32_t Graphmaster::AddEdge(std::uint32_t node, std::uint32_t word) {
-    if ((edgeCount_ + 1) * 10 > edgeKeys_.size() * 7) GrowEdges();
-    const std::uint32_t child = NewNode();
+std::uint32_t Graphmaster::FindOrAddEdge(std::uint32_t node, std::uint32_t word, bool& added) {
+    if ((edgeCount_ + 1) * 10 > edges_.size() * kMaxLoadTenths) RehashEdges(edges_.size() * 2);
     const std::uint64_t key = EdgeKey(node, word);
-    const std::size_t mask = edgeKeys_.size() - 1;
+    const std::size_t mask = edges_.size() - 1;
+    // One probe sequence serves both the lookup and the insert.
     std::size_t slot = EdgeHash(key) & mask;
-    while (edgeTargets_[slot] != kNoNode) slot = (slot + 1) & mask;
-    edgeKeys_[slot] = key;
-    edgeTargets_[slot] = child;
+    for (; edges_[slot].target != kNoNode; slot = (slot + 1) & mask) {
+        if (edges_[slot].key == key) {
+            added = false;
+            return edges_[slot].target;
+        }
+    }
+    const std::uint32_t child = NewNode();
+    edges_[slot] = Edge{key, child};
+    ++edgeCount_;
+    added = true;
+    return child;
+}
+
+std::uint32_t Graphmaster::AppendEdge(std::uint32_t node, std::uint32_t word) {
+    if ((edgeCount_ + 1) * 10 > edges_.size() * kMaxLoadTenths) RehashEdges(edges_.size() * 2);
+    const std::uint64_t key = EdgeKey(node, word);
+    const std::size_t mask = edges_.size() - 1;
+    std::size_t slot = EdgeHash(key) & mask;
+    while (edges_[slot].target != kNoNode) slot = (slot + 1) & mask;
+    const std::uint32_t child = NewNode();
+    edges_[slot] = Edge{key, child};
     ++edgeCount_;
     return child;
 }
 
-void Graphmaster::GrowEdges() {
-    std::vector<std::uint64_t> keys(edgeKeys_.size() * 2, 0);
-    std::vector<std::uint32_t> targets(edgeTargets_.size() * 2, kNoNode);
-    const std::size_t mask = keys.size() - 1;
-    for (std::size_t i = 0; i < edgeKeys_.size(); ++i) {
-        if (edgeTargets_[i] == kNoNode) continue;
-        std::size_t slot = EdgeHash(edgeKeys_[i]) & mask;
-        while (targets[slot] != kNoNode) slot = (slot + 1) & mask;
-        keys[slot] = edgeKeys_[i];
-        targets[slot] = edgeTargets_[i];
+void Graphmaster::RehashEdges(std::size_t size) {
+    std::vector<Edge> bigger(size);
+    const std::size_t mask = bigger.size() - 1;
+    for (const Edge& edge : edges_) {
+        if (edge.target == kNoNode) continue;
+        std::size_t slot = EdgeHash(edge.key) & mask;
+        while (bigger[slot].target != kNoNode) slot = (slot + 1) & mask;
+        bigger[slot] = edge;
     }
-    edgeKeys_.swap(keys);
-    edgeTargets_.swap(targets);
+    edges_.swap(bigger);
+}
+
+std::uint32_t Graphmaster::Node::*Graphmaster::SlotOf(std::uint32_t word) {
+    switch (word) {
+        case WordTable::kUnderscore: return &Node::underscore;
+        case WordTable::kStar: return &Node::star;
+        case WordTable::kThatMarker: return &Node::that;
+        case WordTable::kTopicMarker: return &Node::topic;
+        default: return nullptr;
+    }
+}
+
+std::uint32_t Graphmaster::Child(std::uint32_t node, std::uint32_t word) const {
+    if (auto slot = SlotOf(word)) return nodes_[node].*slot;
+    return FindEdge(node, word);
 }
 
 bool Graphmaster::Insert(std::span<const std::uint32_t> path, std::uint32_t category) {
     std::uint32_t node = 0;
+    // Below a node made by this insert nothing exists yet, so the lookups can be skipped.
+    bool fresh = false;
     for (const std::uint32_t word : path) {
         std::uint32_t next = kNoNode;
-        if (word == WordTable::kUnderscore) {
-            next = nodes_[node].underscore;
+        if (auto slot = SlotOf(word)) {
+            next = nodes_[node].*slot;
             if (next == kNoNode) {
                 next = NewNode();
-                nodes_[node].underscore = next;
+                nodes_[node].*slot = next;
+                fresh = true;
             }
-        } else if (word == WordTable::kStar) {
-            next = nodes_[node].star;
-            if (next == kNoNode) {
-                next = NewNode();
-                nodes_[node].star = next;
-            }
+        } else if (fresh) {
+            next = AppendEdge(node, word);
         } else {
-            next = FindEdge(node, word);
-            if (next == kNoNode) next = AddEdge(node, word);
+            bool added = false;
+            next = FindOrAddEdge(node, word, added);
+            fresh = added;
         }
         node = next;
     }
-    const bool fresh = nodes_[node].category == kNoCategory;
-    if (fresh) ++categoryCount_;
+    const bool added = nodes_[node].category == kNoCategory;
+    if (added) ++categoryCount_;
     nodes_[node].category = category;
-    return fresh;
+    return added;
 }
 
 std::uint32_t Graphmaster::Match(std::span<const std::uint32_t> path, MatchState& state) const {
@@ -123,7 +153,7 @@ std::uint32_t Graphmaster::MatchFrom(std::uint32_t node, std::uint32_t position,
         const std::uint32_t found = MatchWildcard(here.underscore, position, path, state);
         if (found != kNoCategory || state.exhausted) return found;
     }
-    if (const std::uint32_t child = FindEdge(node, path[position]); child != kNoNode) {
+    if (const std::uint32_t child = Child(node, path[position]); child != kNoNode) {
         const std::uint32_t found = MatchFrom(child, position + 1, path, state);
         if (found != kNoCategory || state.exhausted) return found;
     }
@@ -131,9 +161,16 @@ std::uint32_t Graphmaster::MatchFrom(std::uint32_t node, std::uint32_t position,
     return kNoCategory;
 }
 
+void Graphmaster::Reserve(std::size_t nodes) {
+    nodes_.reserve(nodes_.size() + nodes);
+    // Word edges are fewer than nodes; keep the table under 70% full for them.
+    std::size_t size = edges_.size();
+    while ((edgeCount_ + nodes / 2) * 10 > size * kMaxLoadTenths) size *= 2;
+    if (size != edges_.size()) RehashEdges(size);
+}
+
 std::size_t Graphmaster::MemoryBytes() const {
-    return nodes_.capacity() * sizeof(Node) + edgeKeys_.capacity() * sizeof(std::uint64_t) +
-           edgeTargets_.capacity() * sizeof(std::uint32_t);
+    return nodes_.capacity() * sizeof(Node) + edges_.capacity() * sizeof(Edge);
 }
 
 }  // namespace oru::aiml

@@ -37,18 +37,27 @@ public:
     };
     std::uint32_t Match(std::span<const std::uint32_t> path, MatchState& state) const;
 
+    // Makes room for about this many more nodes, so that a large load does not regrow as it goes.
+    void Reserve(std::size_t nodes);
+
     std::size_t CategoryCount() const { return categoryCount_; }
     std::size_t NodeCount() const { return nodes_.size(); }
     std::size_t MemoryBytes() const;
 
 private:
     static constexpr std::uint32_t kNoNode = 0;  // the root is never anyone's child
+    static constexpr std::size_t kMaxLoadTenths = 6;  // edge table at most 60% full: short probes
 
+    // Wildcards and the two markers have slots of their own; only words go through the edge table.
     struct Node {
         std::uint32_t underscore = kNoNode;
         std::uint32_t star = kNoNode;
+        std::uint32_t that = kNoNode;
+        std::uint32_t topic = kNoNode;
         std::uint32_t category = kNoCategory;
     };
+    static std::uint32_t Node::*SlotOf(std::uint32_t word);
+    std::uint32_t Child(std::uint32_t node, std::uint32_t word) const;
 
     // Word edges of every node in one open-addressing table keyed by (node, word).
     static std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t word) {
@@ -56,8 +65,10 @@ private:
     }
     static std::size_t EdgeHash(std::uint64_t key);
     std::uint32_t FindEdge(std::uint32_t node, std::uint32_t word) const;
-    std::uint32_t AddEdge(std::uint32_t node, std::uint32_t word);
-    void GrowEdges();
+    std::uint32_t FindOrAddEdge(std::uint32_t node, std::uint32_t word, bool& added);
+    // For a node made by this insert, which has no edge yet.
+    std::uint32_t AppendEdge(std::uint32_t node, std::uint32_t word);
+    void RehashEdges(std::size_t size);
     std::uint32_t NewNode();
 
     std::uint32_t MatchFrom(std::uint32_t node, std::uint32_t position, std::span<const std::uint32_t> path,
@@ -66,8 +77,12 @@ private:
                                 std::span<const std::uint32_t> path, MatchState& state) const;
 
     std::vector<Node> nodes_;
-    std::vector<std::uint64_t> edgeKeys_;
-    std::vector<std::uint32_t> edgeTargets_;  // kNoNode marks a free slot
+    // Key and target side by side: one cache line per probe.
+    struct Edge {
+        std::uint64_t key = 0;
+        std::uint32_t target = kNoNode;  // kNoNode marks a free slot
+    };
+    std::vector<Edge> edges_;
     std::size_t edgeCount_ = 0;
     std::size_t categoryCount_ = 0;
 };

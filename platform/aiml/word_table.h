@@ -36,7 +36,11 @@ private:
 
     StringArena text_;
     std::vector<std::string_view> words_;
-    std::vector<std::uint32_t> slots_;  // open addressing over word ids; kNotFound marks a free slot
+    struct Slot {
+        std::uint32_t hash = 0;  // low bits of the word's hash: most probes never touch the text
+        std::uint32_t id = kNotFound;
+    };
+    std::vector<Slot> slots_;  // open addressing over word ids; kNotFound marks a free slot
 };
 
 }  // namespace oru::aiml
