@@ -10,6 +10,7 @@
 namespace oru::game {
 
 class DataService;
+struct ChatbotAIWord;
 
 class GameManager : public Behaviour {
 public:
@@ -33,8 +34,17 @@ public:
 
     void Awake() override;
 
+    // The greeting import: makes the greeting store on "DBChatBot.db", replaces its table with the rows
+    // (which then hold their ids) and collects the greeting lines 2 s later.
+    void CreateDBChatbotworksFromCsv(std::vector<ChatbotAIWord>& chatbotAIWords);
+    // Appends the content of every row titled with "hello" to helloTexts, in row order (timer only).
+    void GetChatbotAI_Hello_ByTitle();
+
     // The probe address: setting "probe.url".
     static constexpr const char* kDefaultProbeUrl = "http://www.example.com/";
+
+protected:
+    const MethodTable& Methods() const override;
 };
 
 }  // namespace oru::game
