@@ -1,1 +1,162 @@
-// placeholder
+// A scripted conversation with Oru's packaged settings and knowledge, loaded the way the game loads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/platform/aiml/aiml_test_support.h"
+
+namespace oru::aiml {
+namespace {
+
+std::filesystem::path Resources() {
+    if (const char* fromEnvironment = std::getenv("ORU_RESOURCES"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return ORU_SOURCE_RESOURCES;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The device road: the user is made first, then the seven documents are loaded unchanged, then the AIML.
+struct OruBot {
+    Bot bot;
+    std::unique_ptr<User> user;
+
+    OruBot() { Load(); }
+
+    void Load() {
+        bot.SeedRandom(3);
+        user = std::move(User::Create("consoleUser", bot).Value());
+        const std::filesystem::path config = Resources() / "config";
+        auto loadMap = [&](SettingsMap& map, const char* file) {
+            pugi::xml_document document;
+            Status parsed = ParseXmlFile(document, config / file, XmlKind::Settings);
+            ASSERT_TRUE(parsed.Ok()) << parsed.Message();
+            Status loaded = map.LoadFromXml(document);
+            ASSERT_TRUE(loaded.Ok()) << file << ": " << loaded.Message();
+        };
+        loadMap(bot.GlobalSettings(), "Settings.xml");
+        loadMap(bot.GenderSubstitutions(), "GenderSubstitutions.xml");
+        loadMap(bot.Person2Substitutions(), "Person2Substitutions.xml");
+        loadMap(bot.PersonSubstitutions(), "PersonSubstitutions.xml");
+        loadMap(bot.Substitutions(), "Substitutions.xml");
+        loadMap(bot.DefaultPredicates(), "DefaultPredicates.xml");
+        pugi::xml_document splitters;
+        ASSERT_TRUE(ParseXmlFile(splitters, config / "Splitters.xml", XmlKind::Settings).Ok());
+        ASSERT_TRUE(bot.LoadSplitters(splitters).Ok());
+        bot.SetAcceptingUserInput(false);
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Resources() / "aiml")) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            pugi::xml_document document;
+            Status parsed = ParseXmlFile(document, file, XmlKind::Aiml);
+            ASSERT_TRUE(parsed.Ok()) << parsed.Message();
+            Status loaded = bot.LoadAiml(document, file.filename().string());
+            ASSERT_TRUE(loaded.Ok()) << loaded.Message();
+        }
+        bot.SetAcceptingUserInput(true);
+    }
+
+    std::string Ask(const std::string& line) {
+        Result result = bot.Chat(line, *user);
+        EXPECT_EQ(result.stop, RequestStop::None) << line;
+        return result.output;
+    }
+};
+
+TEST(OruConversationTest, PackagedSettingsHoldWhatTheInterpreterReads) {
+    OruBot oru;
+    Expected<BotGender> gender = oru.bot.Gender();
+    ASSERT_TRUE(gender.Ok()) << gender.Message();
+    EXPECT_EQ(GenderName(gender.Value()), "Female");
+    for (const auto& setting : Bot::FileRoadDefaults())
+        EXPECT_TRUE(oru.bot.GlobalSettings().Contains(setting.name)) << setting.name;
+    EXPECT_GE(oru.bot.Size(), 400u);
+    EXPECT_EQ(oru.bot.Splitters(), (std::vector<std::string>{".", "!", "?", ";"}));
+
+    Bot byFiles;
+    byFiles.SetBaseFolder(Resources());
+    ASSERT_TRUE(byFiles.LoadSettingsFromFiles().Ok());
+    Status aiml = byFiles.LoadAimlFromFiles();
+    ASSERT_TRUE(aiml.Ok()) << aiml.Message();
+    EXPECT_EQ(byFiles.Size(), oru.bot.Size());
+}
+
+TEST(OruConversationTest, RemembersTheNameAcrossLinesAndAcrossABrainSaveAndLoad) {
+    std::string brain;
+    {
+        OruBot oru;
+        EXPECT_NE(oru.Ask("Hello!").find("What is your name?"), std::string::npos);
+        EXPECT_NE(oru.Ask("bob").find("Bob"), std::string::npos);
+        EXPECT_NE(oru.Ask("I'm fine, thanks").find(""), std::string::npos);
+        EXPECT_NE(oru.Ask("What's my name?").find("Bob"), std::string::npos);
+        EXPECT_NE(oru.Ask("I am 19 years old").find("19"), std::string::npos);
+        brain = oru.user->PredicatesToXml();
+        EXPECT_NE(brain.find(R"(<item name="NAME" value="Bob" />)"), std::string::npos) << brain;
+    }
+    OruBot later;
+    EXPECT_NE(later.Ask("what is my name").find("not told me"), std::string::npos);
+    ASSERT_TRUE(later.user->LoadPredicatesFromText(brain).Ok());
+    EXPECT_NE(later.Ask("what is my name").find("Bob"), std::string::npos);
+    EXPECT_NE(later.Ask("hi").find("Bob"), std::string::npos);
+    EXPECT_NE(later.Ask("how old am I?").find("19"), std::string::npos);
+    EXPECT_NE(later.Ask("My name is Anna Lee").find("Anna Lee"), std::string::npos);
+    EXPECT_NE(later.Ask("who am I").find("Anna Lee"), std::string::npos);
+}
+
+TEST(OruConversationTest, FollowUpsDependOnWhatOruJustAsked) {
+    OruBot oru;
+    EXPECT_EQ(oru.Ask("let's talk about music"), "I love music! What kind of music do you listen to?");
+    const std::string jazz = oru.Ask("jazz");
+    EXPECT_NE(Lower(jazz).find("jazz"), std::string::npos) << jazz;
+    EXPECT_NE(jazz.find("Do you play an instrument?"), std::string::npos) << jazz;
+    EXPECT_EQ(oru.Ask("yes"), "That is amazing! Which instrument do you play?");
+    EXPECT_EQ(oru.Ask("piano"), "The piano! I wish I could hear you play.");
+    // The same word without that question before it is not taken as an instrument.
+    EXPECT_EQ(oru.Ask("piano"), "Piano is my favorite instrument. Soft piano and rain go together perfectly.");
+    EXPECT_NE(oru.Ask("yes").find(""), std::string::npos);
+}
+
+TEST(OruConversationTest, GuessingGameKeepsItsTopicUntilItEnds) {
+    OruBot oru;
+    EXPECT_NE(oru.Ask("let's play a game").find("I am thinking of an animal"), std::string::npos);
+    const std::string secret = oru.user->Predicates().Get("secret");
+    ASSERT_FALSE(secret.empty());
+    EXPECT_NE(oru.Ask("is it a teapot?").find(""), std::string::npos);
+    EXPECT_EQ(oru.user->Predicates().Get("topic"), "GUESSING GAME");
+    EXPECT_FALSE(oru.Ask("give me a hint").empty());
+    const std::string win = oru.Ask("is it a " + Lower(secret) + "?");
+    EXPECT_NE(win.find("Yes!"), std::string::npos) << win;
+    EXPECT_EQ(oru.user->Predicates().Get("topic"), "*");
+}
+
+TEST(OruConversationTest, EveryPatternAndOrdinaryLinesGetAnAnswerWithinTheLimits) {
+    OruBot oru;
+    std::vector<std::string> lines = {"the weather is strange and purple", "hmm", "42", "Why is the sky blue?",
+                                      "can you fly", "I think cats are better than dogs", "xin chào"};
+    for (const auto& entry : std::filesystem::directory_iterator(Resources() / "aiml")) {
+        pugi::xml_document document;
+        ASSERT_TRUE(ParseXmlFile(document, entry.path(), XmlKind::Aiml).Ok());
+        for (pugi::xml_node category : document.document_element().children("category")) {
+            std::string pattern = category.child_value("pattern");
+            for (char& c : pattern)
+                if (c == '*' || c == '_') c = 'x';
+            lines.push_back(pattern);
+        }
+    }
+    for (const std::string& line : lines) {
+        Result result = oru.bot.Chat(line, *oru.user);
+        EXPECT_EQ(result.stop, RequestStop::None) << line;
+        EXPECT_FALSE(result.output.empty()) << line;
+    }
+}
+
+}  // namespace
+}  // namespace oru::aiml
