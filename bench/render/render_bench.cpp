@@ -1,0 +1,74 @@
+// Frame cost of the window over a long chat log: drawing visits only the visible bubbles, so a frame
+// with 10,000 bubbles costs what one with 100 does. Scrolling relays the whole log out (engine layout).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/widgets.h"
+#include "platform/render/window.h"
+#include "tests/platform/render/chat_log_builder.h"
+#include "tests/support/test_world.h"
+
+namespace oru::render {
+namespace {
+
+struct ChatScreen {
+    oru::testing::TestWorld world;
+    std::unique_ptr<Window> window;
+    ScrollView* scroll = nullptr;
+
+    explicit ChatScreen(int bubbles) {
+        std::string error;
+        window = Window::Open(WindowOptions{}, &error);
+        if (!window) return;
+        GameObject& root = world.LiveScene().CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        scroll = testing::BuildChatLog(root, bubbles).scroll;
+        for (int i = 0; i < 3; ++i) window->Frame(world.engine(), 1.0 / 60);
+    }
+};
+
+void BM_FrameOverChatLog(benchmark::State& state) {
+    ChatScreen screen(static_cast<int>(state.range(0)));
+    if (!screen.window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) screen.window->Frame(screen.world.engine(), 1.0 / 60);
+    state.counters["drawn"] = static_cast<double>(screen.window->LastFrameCounts().objects);
+}
+BENCHMARK(BM_FrameOverChatLog)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Every frame scrolls a pixel, so the layout of the whole log runs each frame as well.
+void BM_FrameScrollingChatLog(benchmark::State& state) {
+    ChatScreen screen(static_cast<int>(state.range(0)));
+    if (!screen.window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    float dir = 1;
+    for (auto _ : state) {
+        screen.scroll->ScrollBy(dir);
+        if (screen.scroll->verticalNormalizedPosition() >= 1 ||
+            screen.scroll->verticalNormalizedPosition() <= 0)
+            dir = -dir;
+        screen.window->Frame(screen.world.engine(), 1.0 / 60);
+    }
+    state.counters["drawn"] = static_cast<double>(screen.window->LastFrameCounts().objects);
+}
+BENCHMARK(BM_FrameScrollingChatLog)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace oru::render
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // a software renderer, no display needed
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
