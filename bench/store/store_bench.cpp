@@ -1,0 +1,105 @@
+// The greeting import end to end on a generated 100,000-row CSV (read, decode, cut, build rows, replace the
+// table, through the CSVParsing component), beside Debian's sqlite3 .import of the same file.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/core/game_manager.h"
+#include "game/store/csv_parsing.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "oru-store-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+        dir_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::filesystem::path& Dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Greeting-like rows: a short title (one in a hundred holding "hello") and a Vietnamese sentence.
+void WriteCsv(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << "\xEF\xBB\xBF";
+    for (int i = 0; i < kRows; ++i) {
+        out << (i % 100 == 0 ? "hello_" : "title_") << i << ",Xin chào! Đây là câu số " << i
+            << " của bảng lời chào\r\n";
+    }
+}
+
+void BM_GreetingImport(benchmark::State& state) {
+    Scratch scratch;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    WriteCsv(scratch.Dir() / oru::game::CSVParsing::kGreetingCsvPath);
+    std::filesystem::create_directories(scratch.Dir() / "data");
+    std::filesystem::current_path(scratch.Dir());
+    oru::Log::SetConsole(false);
+    {
+        oru::EngineOptions options;
+        options.app.persistentDataPath = scratch.Dir() / "data";
+        options.app.dataPath = scratch.Dir() / "package";
+        options.inMemoryPreferences = true;
+        oru::Engine engine(std::move(options));
+        oru::Scene& scene = engine.CreateLiveScene("Bench");
+        scene.CreateObject("GameManager").AddComponent<oru::game::GameManager>();
+        for (auto _ : state) {
+            oru::GameObject& importer = scene.CreateObject("CSVParsing");
+            auto& csv = importer.AddComponent<oru::game::CSVParsing>();
+            engine.Step(1e-6);  // the start pass runs the import; the 2 s collection never comes due
+            if (csv.chatbotAIWords.size() != kRows) {
+                state.SkipWithError("the import did not store every row");
+                break;
+            }
+            importer.Destroy();
+        }
+    }
+    oru::Log::SetConsole(true);
+    std::filesystem::current_path(previous);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_GreetingImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same file through the sqlite3 shell: drop, create, .import (process start and CSV parsing included).
+void BM_SqliteCliImport(benchmark::State& state) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+        state.SkipWithError("sqlite3 is not installed");
+        return;
+    }
+    Scratch scratch;
+    const std::filesystem::path csv = scratch.Dir() / "Chatbot.csv";
+    WriteCsv(csv);
+    const std::filesystem::path script = scratch.Dir() / "import.sql";
+    // .import fills every column from the CSV, so its table has only the two text columns.
+    std::ofstream(script) << "drop table if exists \"ChatbotAIWord\";\n"
+                          << "create table \"ChatbotAIWord\"(\"Title\" varchar, \"Content\" varchar);\n"
+                          << ".import --csv '" << csv.string() << "' ChatbotAIWord\n";
+    const std::string command =
+        "sqlite3 '" + (scratch.Dir() / "cli.db").string() + "' < '" + script.string() + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("sqlite3 failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SqliteCliImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
