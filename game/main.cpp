@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::string screenshot, language, dataDir, scene, config;
     cli.add_flag("--headless", headless, "run the frame loop without a window");
-    cli.add_option("--frames", frames, "stop after this many frames (0: run until closed)")->check(CLI::NonNegative);
+    cli.add_option("--frames", frames, "stop after this many frames (0: run until closed)")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "write a PNG of the window after the last frame (needs --frames)");
     cli.add_option("--language", language, "device language, as a name or code (vi, Vietnamese); default: the locale");
     cli.add_option("--data-dir", dataDir, "folder for saved state and logs; default: $XDG_DATA_HOME/Oru");

@@ -5,7 +5,9 @@
 #include "game/conversation/chat_window_example_mobile_web.h"
 #include "game/core/game_manager.h"
 #include "game/core/my_constant.h"
+#include "game/scenes/debug_scenes.h"
 #include "game/scenes/ui_builder.h"
+#include "game/scenes/wardrobe_scene.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/menu_game_play.h"
 #include "game/screens/text_chat.h"
@@ -119,8 +121,7 @@ void BuildStage(PlayParts& p, Scene& scene) {
     Panel(*p.root, "Background", {0, 0, 540, 960}, Color::Rgb(0xFCEFF4));
     p.stage = &p.root->CreateChild("Stage");
     p.stage->rect.SetFixed(0, 0, 540, 600);
-    Panel(*p.stage, "Sky", {0, 0, 540, 600}, Color::Rgb(0xE3F1FB));
-    Panel(*p.stage, "Floor", {0, 470, 540, 130}, Color::Rgb(0xF6E3D3));
+    BuildCharacter(*p.stage);
 }
 
 void BuildChatLog(PlayParts& p) {
@@ -197,11 +198,12 @@ void BuildShop(PlayParts& p, int index) {
     GameObject& items = panel.CreateChild("Items");
     items.rect.SetStretch(16, 76, 16, 16);
     p.menu->*shop.panel = Ref<GameObject>(panel);
+    BuildShopItems(items, static_cast<TypeItem>(index));
 }
 
 void BuildBanner(PlayParts& p) {
     GameObject& banner = Panel(*p.root, "checkConnect", {0, 0, 540, 54}, kWarning);
-    Label(banner, "Text", {16, 0, 508, 54}, "⚠  No connection — check your network", 22, Color::Rgb(0xFFFFFF),
+    Label(banner, "Text", {16, 0, 508, 54}, "!  No connection — check your network", 22, Color::Rgb(0xFFFFFF),
           Text::Align::Center, true)
         .centerVertically = true;
     banner.SetActive(false);
@@ -227,6 +229,7 @@ void BuildPlayScene(SceneBuild& build) {
 void RegisterScenes(Engine& engine) {
     engine.RegisterScene(std::string(kStartScene), BuildStartScene);
     engine.RegisterScene(std::string(MyConstant::namePlayScene), BuildPlayScene);
+    RegisterDebugScenes(engine);
 }
 
 }  // namespace oru::game

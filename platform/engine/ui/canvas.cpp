@@ -16,6 +16,7 @@ std::uint64_t g_revision = 1;
 std::uint64_t g_laidOut = 0;
 std::uint64_t g_forced = 0;
 TextMeasureFn g_measure;
+std::uint64_t g_measureGeneration = 1;
 
 // Without a font: an average glyph is about half the font size wide; words wrap whole.
 Vec2 EstimateText(std::string_view text, float fontSize, float wrapWidth) {
@@ -126,8 +127,10 @@ void LayoutTree(GameObject& o, const Rect& rect) {
 
 void Canvas::MarkDirty() { ++g_revision; }
 std::uint64_t Canvas::Revision() { return g_revision; }
+std::uint64_t Canvas::MeasureGeneration() { return g_measureGeneration; }
 void Canvas::SetTextMeasure(TextMeasureFn fn) {
     g_measure = std::move(fn);
+    ++g_measureGeneration;
     MarkDirty();
 }
 Vec2 Canvas::MeasureText(std::string_view text, float fontSize, float wrapWidth) {

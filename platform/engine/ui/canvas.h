@@ -29,6 +29,8 @@ public:
     static void MarkDirty();
     static std::uint64_t Revision();
     static void SetTextMeasure(TextMeasureFn fn);
+    // Moves whenever the measure function changes, so cached text sizes are measured again.
+    static std::uint64_t MeasureGeneration();
     static Vec2 MeasureText(std::string_view text, float fontSize, float wrapWidth);
     // Lays out the UI of the open scenes if the revision moved.
     static void LayoutIfDirty();

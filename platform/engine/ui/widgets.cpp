@@ -28,7 +28,9 @@ void Text::SetText(std::string text) {
 }
 
 Vec2 Text::MeasuredSize(float width) const {
-    if (cacheWidth_ != width || cacheFont_ != fontSize || cacheText_ != text_) {
+    if (cacheWidth_ != width || cacheFont_ != fontSize || cacheText_ != text_ ||
+        cacheMeasure_ != Canvas::MeasureGeneration()) {
+        cacheMeasure_ = Canvas::MeasureGeneration();
         cacheText_ = text_;
         cacheWidth_ = width;
         cacheFont_ = fontSize;

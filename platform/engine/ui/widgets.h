@@ -3,6 +3,7 @@
 // a test makes (Click, SetText, Submit).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ private:
     std::string text_;
     mutable std::string cacheText_;
     mutable float cacheWidth_ = -1, cacheFont_ = -1;
+    mutable std::uint64_t cacheMeasure_ = 0;  // which measure function the cached size came from
     mutable Vec2 cacheSize_;
 };
 
