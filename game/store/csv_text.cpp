@@ -35,15 +35,12 @@ std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uin
 std::string FromUtf8(std::string_view s) {
     std::string out;
     out.reserve(s.size());
+    std::size_t clean = 0;  // start of the well-formed run not yet copied
     std::size_t i = 0;
     while (i < s.size()) {
         const std::uint8_t b = At(s, i);
         if (b < 0x80) {
-            // Runs of ASCII are the common case: copy them in one go.
-            std::size_t j = i + 1;
-            while (j < s.size() && At(s, j) < 0x80) ++j;
-            out.append(s.substr(i, j - i));
-            i = j;
+            ++i;
             continue;
         }
         int need = 0;
@@ -58,10 +55,6 @@ std::string FromUtf8(std::string_view s) {
             need = 3;
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
-        } else {
-            AppendUtf8(out, kReplacement);
-            ++i;
-            continue;
         }
         std::size_t j = i + 1;
         int got = 0;
@@ -72,13 +65,17 @@ std::string FromUtf8(std::string_view s) {
             ++got;
             ++j;
         }
-        if (got == need) {
-            out.append(s.substr(i, j - i));
-        } else {
-            AppendUtf8(out, kReplacement);
+        if (need > 0 && got == need) {
+            i = j;
+            continue;
         }
-        i = j;
+        // An ill-formed subpart: copy the run before it, then one replacement for it.
+        out.append(s.substr(clean, i - clean));
+        AppendUtf8(out, kReplacement);
+        i = need == 0 ? i + 1 : j;
+        clean = i;
     }
+    out.append(s.substr(clean));
     return out;
 }
 
