@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -39,13 +40,17 @@ int main(int argc, char** argv) {
     std::string brain;
     bool stats = false;
     bool verbose = false;
+    std::uint64_t seed = 0;
     app.add_option("BASE", base, "the bot's base folder")->required();
     app.add_option("--brain", brain, "load the user's predicates from FILE first, save them after the last line");
     app.add_flag("--stats", stats, "write the load time, the category count and the median answer time to stderr");
+    // A fixed seed makes <random> pick the same items every run, so two builds' answers can be diffed.
+    auto* seedOption = app.add_option("--seed", seed, "seed the bot's random choices (default: a random seed)");
     app.add_flag("-v,--verbose", verbose, "also write the interpreter's info lines to stderr");
     CLI11_PARSE(app, argc, argv);
 
     Bot bot;
+    if (seedOption->count() > 0) bot.SeedRandom(seed);
     bot.SetLogSink([verbose](LogLevel level, std::string_view text) {
         if (level >= LogLevel::Warning || verbose) std::cerr << "oru-aiml: " << text << '\n';
     });
