@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "game/core/game_manager.h"
@@ -31,7 +30,9 @@ std::string ReadGreetingFile(std::string_view relativePath) {
         throw std::runtime_error(fmt::format("cannot open the greeting file {}: {}",
                                              std::filesystem::absolute(path).string(), std::strerror(errno)));
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         throw std::runtime_error(
             fmt::format("cannot read the greeting file {}", std::filesystem::absolute(path).string()));

@@ -136,8 +136,10 @@ std::string DecodeText(std::string_view bytes) {
 std::optional<std::string_view> LineReader::Next() {
     if (AtEnd()) return std::nullopt;
     const std::size_t start = pos_;
-    const std::size_t end = text_.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
+    // A plain scan: find_first_of with a two-character set tests every character against the set.
+    std::size_t end = start;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    if (end == text_.size()) {
         pos_ = text_.size();
         return text_.substr(start);
     }
