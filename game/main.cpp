@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
         std::string error;
         window = oru::render::Window::Open(oru::render::WindowOptions{}, &error);
         if (!window) {
-            std::fprintf(stderr, "oru: cannot open a window (%s); run with --headless to play without one\n",
-                         error.c_str());
+            std::fprintf(stderr, "oru: %s\n", error.c_str());
             return 2;
         }
     } else if (!screenshot.empty()) {

@@ -11,6 +11,7 @@
 #include "game/screens/main_menu.h"
 #include "game/screens/menu_game_play.h"
 #include "game/screens/text_chat.h"
+#include "game/store/csv_parsing.h"
 #include "game/translation/gc_translation_example.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/canvas.h"
@@ -39,6 +40,7 @@ void BuildStartScene(SceneBuild& build) {
         "Chào bạn nhé! Hôm nay có chuyện gì vui không?",
         "Bạn đến rồi! Mình đang chờ bạn đấy.",
     };
+    scene.CreateObject("CSVParsing").AddComponent<CSVParsing>();
     scene.CreateObject("ShowAdsManager").AddComponent<ShowAdsManager>();
     scene.CreateObject("GC_Translation_Example").AddComponent<GC_Translation_Example>();
 

@@ -241,7 +241,12 @@ void Engine::WakeTree(GameObject& root) {
     if (!root.activeSelf()) return;
     Ref<GameObject> self(root);
     WakeObject(root);
-    for (std::size_t i = 0; self && i < root.children_.size(); ++i) WakeTree(*root.children_[i]);
+    if (!self) return;
+    // A snapshot: an Awake may move objects (to the persistent scene) or add children.
+    std::vector<Ref<GameObject>> children;
+    for (const auto& c : root.children_) children.emplace_back(c.get());
+    for (auto& c : children)
+        if (GameObject* o = c.Get()) WakeTree(*o);
 }
 
 void Engine::DisableTree(GameObject& object) {
@@ -459,7 +464,11 @@ void Engine::Activate(std::unique_ptr<Scene> scene) {
     Scene& ref = *scene;
     open_.push_back(std::move(scene));
     ref.live_ = true;
-    for (std::size_t i = 0; i < ref.roots_.size(); ++i) WakeTree(*ref.roots_[i]);
+    // A snapshot of the roots: an Awake that keeps its object across loads moves it out of this list.
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& r : ref.roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (GameObject* o = r.Get()) WakeTree(*o);
     Canvas::MarkDirty();
 }
 

@@ -25,8 +25,10 @@ public:
     // A failing listener is logged and the others still run, as a game engine's UI events do.
     void Invoke(const char* where, Args... args) {
         auto snapshot = entries_;
-        for (auto& [id, cb] : snapshot)
+        for (auto& entry : snapshot) {
+            auto& cb = entry.second;
             if (cb) RunGuardedCallback(where, [&] { cb(args...); });
+        }
     }
 
 private:

@@ -67,6 +67,12 @@ TEST(GameManager, ProbeAnswersByTheStatusOfTheProbePage) {
     EXPECT_FALSE(gm.CheckForInternetConnection());
     w.engine().MutableConfig().Set("probe.url", "http://127.0.0.1:1/");
     EXPECT_FALSE(gm.CheckForInternetConnection());
+    // A server that accepts and never answers: the client's time-out (a setting) ends the wait.
+    server.Route("GET", "/stall", fakes::FakeReply::Act(fakes::FakeAction::Stall));
+    w.engine().MutableConfig().Set("probe.url", server.BaseUrl() + "/stall");
+    w.engine().MutableConfig().Set("probe.timeout_ms", "300");
+    EXPECT_FALSE(gm.CheckForInternetConnection());
+    server.ReleaseStalls();
     EXPECT_TRUE(w.log().Lines().empty());
 }
 

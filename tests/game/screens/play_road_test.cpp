@@ -9,6 +9,7 @@
 #include "game/screens/main_menu.h"
 #include "game/screens/menu_game_play.h"
 #include "game/screens/text_chat.h"
+#include "platform/adsdk/ad_house.h"
 #include "tests/fakes/fake_http_server.h"
 #include "tests/fakes/fake_translation_server.h"
 #include "tests/support/net_world.h"
@@ -240,6 +241,27 @@ TEST(ChatRoad, WhatOruLearnsSurvivesARestartOfTheGame) {
     auto bubbles = g.Bubbles();
     ASSERT_EQ(bubbles.size(), 2u);
     EXPECT_NE(bubbles[1].find("Linh"), std::string::npos) << bubbles[1];
+}
+
+TEST(PlayScreen, AShopOpensWithAnInterstitialAndItsWardrobeEventClosesOnlyIt) {
+    Game g;
+    g.AnswerQuestionsAndWaitForPlay();
+    g.w.Advance(1.5);  // the interstitial has loaded
+    g.ButtonNamed("btHairShop").Click();
+    g.ButtonNamed("btEyeShop").Click();
+    EXPECT_TRUE(g.Play().panelHairShop->activeSelf());
+    EXPECT_TRUE(g.Play().panelEyeShop->activeSelf());
+    g.w.Step(2);
+    auto* house = adsdk::AdHouse::Existing();
+    ASSERT_NE(house, nullptr);
+    EXPECT_TRUE(house->IsShowing());
+    ASSERT_NE(house->CloseButton(), nullptr);
+    house->CloseButton()->Click();
+    g.w.Step(2);
+    EXPECT_FALSE(house->IsShowing());
+    EventDispatcherExtension::PostEvent(&g.Play(), EventID::OnUseHair, 2);
+    EXPECT_FALSE(g.Play().panelHairShop->activeSelf());
+    EXPECT_TRUE(g.Play().panelEyeShop->activeSelf());
 }
 
 }  // namespace

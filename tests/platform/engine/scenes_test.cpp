@@ -47,6 +47,26 @@ TEST(Scenes, LoadReplacesOpenScenesButKeepsPersistentObjects) {
     EXPECT_TRUE(w.log().Contains("Scene \"Nowhere\" is not registered"));
 }
 
+TEST(Scenes, EveryObjectWakesWhenEarlierOnesMoveToThePersistentScene) {
+    TestWorld w;
+    struct Keeper : Behaviour {
+        void Awake() override { gameObject().KeepAcrossLoads(); }
+    };
+    w.engine().RegisterScene("Many", [](SceneBuild& b) {
+        for (int i = 0; i < 4; ++i) {
+            b.scene().CreateObject("Keeper").AddComponent<Keeper>();
+            b.scene().CreateObject("Plain").AddComponent<Marker>();
+        }
+    });
+    ASSERT_TRUE(w.engine().LoadScene("Many"));
+    int awake = 0;
+    for (Scene* s : w.engine().OpenScenes())
+        for (const auto& r : s->roots())
+            for (const auto& c : r->components()) awake += c->IsAwake();
+    EXPECT_EQ(awake, 8);
+    EXPECT_EQ(w.engine().PersistentScene().roots().size(), 4u);
+}
+
 TEST(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     TestWorld w;
     Register(w.engine(), 4);
