@@ -76,8 +76,7 @@ MatchLevel& Bot::Level(std::size_t depth) {
 }
 
 std::size_t Bot::MemoryBytes() const {
-    return graphmaster_.MemoryBytes() + templates_.nodes.capacity() * sizeof(TemplateNode) +
-           templates_.text.BytesUsed();
+    return graphmaster_.MemoryBytes() + templates_.MemoryBytes();
 }
 
 Status Bot::LoadSplitters(const pugi::xml_document& document) {
@@ -157,16 +156,42 @@ Status Bot::LoadAiml(const pugi::xml_document& document, std::string_view name) 
     return {};
 }
 
-void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names, std::string& text) const {
+void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names) {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += ' ';
-            text += child.value();
+            AppendFittedWords(child.value());
         } else if (child.type() == pugi::node_element && names.LocalName(child) == "bot") {
             // Patterns may name a bot property; it is fixed at load time.
-            text += ' ';
-            text += globalSettings_.Get(child.attribute("name").value());
+            AppendFittedWords(globalSettings_.Get(child.attribute("name").value()));
         }
+    }
+}
+
+void Bot::AppendFittedWords(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char c = *at;
+        if (c == '*' || c == '_') {
+            pathScratch_.push_back(c == '*' ? WordTable::kStar : WordTable::kUnderscore);
+            ++at;
+            continue;
+        }
+        if (!IsWordByte(c)) {
+            ++at;
+            continue;
+        }
+        const char* const start = at;
+        bool upper = true;
+        for (; at < end && IsWordByte(*at); ++at) upper = upper && !(*at >= 'a' && *at <= 'z');
+        std::string_view word(start, static_cast<std::size_t>(at - start));
+        // Patterns are mostly written in upper case already; only the others are copied to fold them.
+        if (!upper) {
+            wordScratch_.assign(word);
+            for (char& letter : wordScratch_) letter = ToUpperAscii(letter);
+            word = wordScratch_;
+        }
+        pathScratch_.push_back(words_.Intern(word));
     }
 }
 
@@ -187,37 +212,20 @@ Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const 
         return Status::Error(std::string(documentName) + ": category " + std::to_string(position) + " has no <" +
                              (pattern ? "template" : "pattern") + ">");
     }
-    std::string inputText;
-    AppendPatternWords(pattern, names, inputText);
-    std::string thatText = "*";
-    if (thatElement) {
-        thatText.clear();
-        AppendPatternWords(thatElement, names, thatText);
-    }
-    std::string topicText(topic);
-    if (topicElement) {
-        topicText.clear();
-        AppendPatternWords(topicElement, names, topicText);
-    }
-
+    // The path's words are read straight from the elements, with no fitted copy of their text.
     pathScratch_.clear();
-    auto appendPart = [&](const std::string& text, bool wildcardWhenEmpty) {
-        const std::string fitted = FitPattern(text);
-        std::size_t start = 0;
-        const std::size_t before = pathScratch_.size();
-        while (start < fitted.size()) {
-            std::size_t end = fitted.find(' ', start);
-            if (end == std::string::npos) end = fitted.size();
-            if (end > start) pathScratch_.push_back(words_.Intern(std::string_view(fitted).substr(start, end - start)));
-            start = end + 1;
-        }
-        if (wildcardWhenEmpty && pathScratch_.size() == before) pathScratch_.push_back(WordTable::kStar);
-    };
-    appendPart(inputText, false);
+    AppendPatternWords(pattern, names);
     pathScratch_.push_back(WordTable::kThatMarker);
-    appendPart(thatText, true);
+    std::size_t before = pathScratch_.size();
+    if (thatElement) AppendPatternWords(thatElement, names);
+    if (pathScratch_.size() == before) pathScratch_.push_back(WordTable::kStar);
     pathScratch_.push_back(WordTable::kTopicMarker);
-    appendPart(topicText, true);
+    before = pathScratch_.size();
+    if (topicElement)
+        AppendPatternWords(topicElement, names);
+    else
+        AppendFittedWords(topic);
+    if (pathScratch_.size() == before) pathScratch_.push_back(WordTable::kStar);
 
     if (pathScratch_.size() > kMaxPathTokens) {
         Log(LogLevel::Warning, std::string(documentName) + ": category " + std::to_string(position) +
@@ -286,16 +294,17 @@ Status Bot::LoadAimlFromFiles() {
     if (error) return Status::Error(PathText(folder) + ": cannot list: " + error.message());
     if (files.empty()) return Status::Error(PathText(folder) + ": no .aiml file in the AIML folder");
     std::sort(files.begin(), files.end());
-    // Rough shares of a typical knowledge base: a trie node per 20 bytes, a template node per 25.
+    // Generous shares of a typical knowledge base (a trie node per 40 bytes of AIML, a template node
+    // per 30, template text a quarter): reserved room that is never used costs address space only.
     std::size_t bytes = 0;
     for (const std::filesystem::path& file : files) bytes += std::filesystem::file_size(file, error);
-    graphmaster_.Reserve(bytes / 20);
-    templates_.nodes.reserve(templates_.nodes.size() + bytes / 25);
+    graphmaster_.Reserve(bytes / 40);
+    templates_.nodes.reserve(templates_.nodes.size() + bytes / 30);
+    templates_.text.reserve(templates_.text.size() + bytes / 3);
+    // One buffer for every file: it grows to the largest and is not reallocated for each.
     std::string buffer;
     for (const std::filesystem::path& file : files) {
-        Expected<std::string> text = ReadTextFile(file);
-        if (!text) return text.ToStatus();
-        buffer = std::move(text.Value());
+        if (Status read = ReadTextFileInto(file, buffer); !read) return read;
         pugi::xml_document document;
         // Parsed in place: the buffer outlives the document.
         const pugi::xml_parse_result result =

@@ -119,7 +119,10 @@ private:
     void Log(LogLevel level, std::string_view text) const;
     Status LoadCategory(pugi::xml_node category, std::string_view topic, const AimlNames& names,
                         std::string_view documentName, std::size_t position);
-    void AppendPatternWords(pugi::xml_node element, const AimlNames& names, std::string& text) const;
+    // Appends the fitted words of a pattern, <that> or topic element (its text and the values of its
+    // <bot> elements) to pathScratch_; "*" and "_" are words of their own.
+    void AppendPatternWords(pugi::xml_node element, const AimlNames& names);
+    void AppendFittedWords(std::string_view text);
     void LearnFile(std::string_view request);
     std::chrono::milliseconds Timeout() const;
     MatchLevel& Level(std::size_t depth);
@@ -138,6 +141,7 @@ private:
     Graphmaster graphmaster_;
     TemplateStore templates_;
     std::vector<std::uint32_t> pathScratch_;
+    std::string wordScratch_;
 
     SubstitutionTable substitutionTable_;
     SubstitutionTable personTable_;

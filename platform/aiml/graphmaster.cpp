@@ -5,7 +5,8 @@ namespace oru::aiml {
 
 Graphmaster::Graphmaster() : nodes_(1), edges_(1024) {}
 
-std::size_t Graphmaster::EdgeHash(std::uint64_t key) {
+std::size_t Graphmaster::EdgeHash(std::uint32_t node, std::uint32_t word) {
+    std::uint64_t key = (static_cast<std::uint64_t>(node) << 32) | word;
     key ^= key >> 33;
     key *= 0xff51afd7ed558ccdull;
     key ^= key >> 33;
@@ -15,12 +16,11 @@ std::size_t Graphmaster::EdgeHash(std::uint64_t key) {
 }
 
 std::uint32_t Graphmaster::FindEdge(std::uint32_t node, std::uint32_t word) const {
-    const std::uint64_t key = EdgeKey(node, word);
     const std::size_t mask = edges_.size() - 1;
-    for (std::size_t slot = EdgeHash(key) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = EdgeHash(node, word) & mask;; slot = (slot + 1) & mask) {
         const Edge& edge = edges_[slot];
         if (edge.target == kNoNode) return kNoNode;
-        if (edge.key == key) return edge.target;
+        if (edge.node == node && edge.word == word) return edge.target;
     }
 }
 
@@ -29,34 +29,18 @@ std::uint32_t Graphmaster::NewNode() {
     return static_cast<std::uint32_t>(nodes_.size() - 1);
 }
 
-std::uint32_t Graphmaster::FindOrAddEdge(std::uint32_t node, std::uint32_t word, bool& added) {
+std::uint32_t Graphmaster::FindOrAddEdge(std::uint32_t node, std::uint32_t word) {
     if ((edgeCount_ + 1) * 10 > edges_.size() * kMaxLoadTenths) RehashEdges(edges_.size() * 2);
-    const std::uint64_t key = EdgeKey(node, word);
     const std::size_t mask = edges_.size() - 1;
     // One probe sequence serves both the lookup and the insert.
-    std::size_t slot = EdgeHash(key) & mask;
+    std::size_t slot = EdgeHash(node, word) & mask;
     for (; edges_[slot].target != kNoNode; slot = (slot + 1) & mask) {
-        if (edges_[slot].key == key) {
-            added = false;
-            return edges_[slot].target;
-        }
+        if (edges_[slot].node == node && edges_[slot].word == word) return edges_[slot].target;
     }
     const std::uint32_t child = NewNode();
-    edges_[slot] = Edge{key, child};
+    edges_[slot] = Edge{node, word, child};
     ++edgeCount_;
-    added = true;
-    return child;
-}
-
-std::uint32_t Graphmaster::AppendEdge(std::uint32_t node, std::uint32_t word) {
-    if ((edgeCount_ + 1) * 10 > edges_.size() * kMaxLoadTenths) RehashEdges(edges_.size() * 2);
-    const std::uint64_t key = EdgeKey(node, word);
-    const std::size_t mask = edges_.size() - 1;
-    std::size_t slot = EdgeHash(key) & mask;
-    while (edges_[slot].target != kNoNode) slot = (slot + 1) & mask;
-    const std::uint32_t child = NewNode();
-    edges_[slot] = Edge{key, child};
-    ++edgeCount_;
+    nodes_[node].moreWords = 1;
     return child;
 }
 
@@ -65,53 +49,55 @@ void Graphmaster::RehashEdges(std::size_t size) {
     const std::size_t mask = bigger.size() - 1;
     for (const Edge& edge : edges_) {
         if (edge.target == kNoNode) continue;
-        std::size_t slot = EdgeHash(edge.key) & mask;
+        std::size_t slot = EdgeHash(edge.node, edge.word) & mask;
         while (bigger[slot].target != kNoNode) slot = (slot + 1) & mask;
         bigger[slot] = edge;
     }
     edges_.swap(bigger);
 }
 
-std::uint32_t Graphmaster::Node::*Graphmaster::SlotOf(std::uint32_t word) {
+std::uint32_t* Graphmaster::SlotOf(Node& node, std::uint32_t word) {
     switch (word) {
-        case WordTable::kUnderscore: return &Node::underscore;
-        case WordTable::kStar: return &Node::star;
-        case WordTable::kThatMarker: return &Node::that;
-        case WordTable::kTopicMarker: return &Node::topic;
+        case WordTable::kUnderscore: return &node.underscore;
+        case WordTable::kStar: return &node.star;
+        case WordTable::kThatMarker:
+        case WordTable::kTopicMarker: return &node.marker;
         default: return nullptr;
     }
 }
 
-std::uint32_t Graphmaster::Child(std::uint32_t node, std::uint32_t word) const {
-    if (auto slot = SlotOf(word)) return nodes_[node].*slot;
-    return FindEdge(node, word);
+std::uint32_t Graphmaster::ChildOrNew(std::uint32_t node, std::uint32_t word) {
+    if (const std::uint32_t* slot = SlotOf(nodes_[node], word)) {
+        if (*slot != kNoNode) return *slot;
+        const std::uint32_t child = NewNode();
+        *SlotOf(nodes_[node], word) = child;  // NewNode may have moved the nodes
+        return child;
+    }
+    const Node& here = nodes_[node];
+    if (here.word == word) return here.wordChild;
+    if (here.word != kNoWord) return FindOrAddEdge(node, word);
+    const std::uint32_t child = NewNode();
+    nodes_[node].word = word;
+    nodes_[node].wordChild = child;
+    return child;
+}
+
+std::uint32_t Graphmaster::Child(const Node& node, std::uint32_t index, std::uint32_t word) const {
+    if (node.word == word) return node.wordChild;
+    if (node.moreWords == 0 || word == WordTable::kNotFound) return kNoNode;
+    return FindEdge(index, word);
 }
 
 bool Graphmaster::Insert(std::span<const std::uint32_t> path, std::uint32_t category) {
+    const std::size_t size = path.size();
+    const bool plain = size >= 4 && path[size - 4] == WordTable::kThatMarker && path[size - 3] == WordTable::kStar &&
+                       path[size - 2] == WordTable::kTopicMarker && path[size - 1] == WordTable::kStar;
     std::uint32_t node = 0;
-    // Below a node made by this insert nothing exists yet, so the lookups can be skipped.
-    bool fresh = false;
-    for (const std::uint32_t word : path) {
-        std::uint32_t next = kNoNode;
-        if (auto slot = SlotOf(word)) {
-            next = nodes_[node].*slot;
-            if (next == kNoNode) {
-                next = NewNode();
-                nodes_[node].*slot = next;
-                fresh = true;
-            }
-        } else if (fresh) {
-            next = AppendEdge(node, word);
-        } else {
-            bool added = false;
-            next = FindOrAddEdge(node, word, added);
-            fresh = added;
-        }
-        node = next;
-    }
-    const bool added = nodes_[node].category == kNoCategory;
+    for (const std::uint32_t word : path.first(plain ? size - 4 : size)) node = ChildOrNew(node, word);
+    std::uint32_t& slot = plain ? nodes_[node].plainCategory : nodes_[node].category;
+    const bool added = slot == kNoCategory;
     if (added) ++categoryCount_;
-    nodes_[node].category = category;
+    slot = category;
     return added;
 }
 
@@ -140,6 +126,25 @@ std::uint32_t Graphmaster::MatchWildcard(std::uint32_t child, std::uint32_t posi
     return kNoCategory;
 }
 
+std::uint32_t Graphmaster::MatchPlain(std::uint32_t category, std::uint32_t position,
+                                      std::span<const std::uint32_t> path, MatchState& state) const {
+    const auto size = static_cast<std::uint32_t>(path.size());
+    const std::uint32_t thatBegin = position + 1;
+    std::uint32_t topic = thatBegin;
+    while (topic < size && path[topic] != WordTable::kTopicMarker) ++topic;
+    // Each "*" takes one word or more.
+    if (topic == thatBegin || topic + 1 >= size) return kNoCategory;
+    // The steps the four nodes would have taken: both markers and a try per word.
+    state.steps += size - position;
+    if (state.steps > state.stepBudget) {
+        state.exhausted = true;
+        return kNoCategory;
+    }
+    state.captures.push_back(Capture{thatBegin, topic});
+    state.captures.push_back(Capture{topic + 1, size});
+    return category;
+}
+
 std::uint32_t Graphmaster::MatchFrom(std::uint32_t node, std::uint32_t position,
                                      std::span<const std::uint32_t> path, MatchState& state) const {
     if (++state.steps > state.stepBudget) {
@@ -148,12 +153,23 @@ std::uint32_t Graphmaster::MatchFrom(std::uint32_t node, std::uint32_t position,
     }
     const Node& here = nodes_[node];
     if (position == path.size()) return here.category;
+    const std::uint32_t word = path[position];
 
+    // Wildcards never take a marker: only the marker child and the plain tail can follow one.
+    if (WordTable::IsMarker(word)) {
+        if (here.marker != kNoNode) {
+            const std::uint32_t found = MatchFrom(here.marker, position + 1, path, state);
+            if (found != kNoCategory || state.exhausted) return found;
+        }
+        if (word == WordTable::kThatMarker && here.plainCategory != kNoCategory)
+            return MatchPlain(here.plainCategory, position, path, state);
+        return kNoCategory;
+    }
     if (here.underscore != kNoNode) {
         const std::uint32_t found = MatchWildcard(here.underscore, position, path, state);
         if (found != kNoCategory || state.exhausted) return found;
     }
-    if (const std::uint32_t child = Child(node, path[position]); child != kNoNode) {
+    if (const std::uint32_t child = Child(here, node, word); child != kNoNode) {
         const std::uint32_t found = MatchFrom(child, position + 1, path, state);
         if (found != kNoCategory || state.exhausted) return found;
     }
@@ -163,9 +179,9 @@ std::uint32_t Graphmaster::MatchFrom(std::uint32_t node, std::uint32_t position,
 
 void Graphmaster::Reserve(std::size_t nodes) {
     nodes_.reserve(nodes_.size() + nodes);
-    // Word edges are fewer than nodes; keep the table under 70% full for them.
+    // Further word edges are a small share of the nodes: most sit in their node.
     std::size_t size = edges_.size();
-    while ((edgeCount_ + nodes / 2) * 10 > size * kMaxLoadTenths) size *= 2;
+    while ((edgeCount_ + nodes / 4) * 10 > size * kMaxLoadTenths) size *= 2;
     if (size != edges_.size()) RehashEdges(size);
 }
 

@@ -46,28 +46,42 @@ public:
 
 private:
     static constexpr std::uint32_t kNoNode = 0;  // the root is never anyone's child
+    static constexpr std::uint32_t kNoWord = UINT32_MAX;
     static constexpr std::size_t kMaxLoadTenths = 6;  // edge table at most 60% full: short probes
 
-    // Wildcards and the two markers have slots of their own; only words go through the edge table.
+    // Wildcards and the markers have slots of their own. A node's first word edge is kept in the node,
+    // since below the first words of a pattern nearly every node has one word child at most; only the
+    // further ones go through the shared edge table.
+    //
+    // Most categories have neither <that> nor topic: their path ends in "<THAT> * <TOPIC> *". That tail
+    // is not made of nodes; the category sits in plainCategory of the node where the input ends. It is
+    // the last choice below that node in the matching order, so matching tries it after the marker
+    // child, exactly where the four nodes would have been tried.
     struct Node {
         std::uint32_t underscore = kNoNode;
         std::uint32_t star = kNoNode;
-        std::uint32_t that = kNoNode;
-        std::uint32_t topic = kNoNode;
+        // <THAT> below an input node, <TOPIC> below a <that> node: a node lies in one part only.
+        std::uint32_t marker = kNoNode;
         std::uint32_t category = kNoCategory;
+        std::uint32_t plainCategory = kNoCategory;
+        std::uint32_t word = kNoWord;
+        std::uint32_t wordChild = kNoNode;
+        std::uint32_t moreWords = 0;  // nonzero when the edge table holds further word children
     };
-    static std::uint32_t Node::*SlotOf(std::uint32_t word);
-    std::uint32_t Child(std::uint32_t node, std::uint32_t word) const;
+    std::uint32_t* SlotOf(Node& node, std::uint32_t word);
+    std::uint32_t Child(const Node& node, std::uint32_t index, std::uint32_t word) const;
+    std::uint32_t ChildOrNew(std::uint32_t node, std::uint32_t word);
 
-    // Word edges of every node in one open-addressing table keyed by (node, word).
-    static std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t word) {
-        return (static_cast<std::uint64_t>(node) << 32) | word;
-    }
-    static std::size_t EdgeHash(std::uint64_t key);
+    // Further word edges of every node in one open-addressing table keyed by (node, word).
+    struct Edge {
+        std::uint32_t node = 0;
+        std::uint32_t word = 0;
+        std::uint32_t target = kNoNode;  // kNoNode marks a free slot
+    };
+    static std::size_t EdgeHash(std::uint32_t node, std::uint32_t word);
     std::uint32_t FindEdge(std::uint32_t node, std::uint32_t word) const;
-    std::uint32_t FindOrAddEdge(std::uint32_t node, std::uint32_t word, bool& added);
-    // For a node made by this insert, which has no edge yet.
-    std::uint32_t AppendEdge(std::uint32_t node, std::uint32_t word);
+    // The edge's target, made (with a new node) when absent.
+    std::uint32_t FindOrAddEdge(std::uint32_t node, std::uint32_t word);
     void RehashEdges(std::size_t size);
     std::uint32_t NewNode();
 
@@ -75,13 +89,11 @@ private:
                             MatchState& state) const;
     std::uint32_t MatchWildcard(std::uint32_t child, std::uint32_t position,
                                 std::span<const std::uint32_t> path, MatchState& state) const;
+    // The plain tail "<THAT> * <TOPIC> *" from the <that> marker at position.
+    std::uint32_t MatchPlain(std::uint32_t category, std::uint32_t position, std::span<const std::uint32_t> path,
+                             MatchState& state) const;
 
     std::vector<Node> nodes_;
-    // Key and target side by side: one cache line per probe.
-    struct Edge {
-        std::uint64_t key = 0;
-        std::uint32_t target = kNoNode;  // kNoNode marks a free slot
-    };
     std::vector<Edge> edges_;
     std::size_t edgeCount_ = 0;
     std::size_t categoryCount_ = 0;

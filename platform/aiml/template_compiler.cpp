@@ -48,21 +48,21 @@ std::int16_t ParseIndex(std::string_view text) {
 }
 
 // Runs of whitespace become one blank; a blank at either edge stays, since it separates this text
-// from the element beside it.
-std::string CollapseKeepingEdges(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool inSpace = false;
-    for (char c : text) {
-        if (IsAsciiSpace(c)) {
-            if (!inSpace) out.push_back(' ');
-            inSpace = true;
-        } else {
-            out.push_back(c);
-            inSpace = false;
+// from the element beside it. Written straight into the store.
+TextRef StoreCollapsed(TemplateStore& store, const char* text) {
+    const std::size_t start = store.text.size();
+    const char* at = text;
+    while (*at != '\0') {
+        if (IsAsciiSpace(*at)) {
+            store.text.push_back(' ');
+            while (IsAsciiSpace(*at)) ++at;
+            continue;
         }
+        const char* run = at;
+        while (*at != '\0' && !IsAsciiSpace(*at)) ++at;
+        store.text.append(run, static_cast<std::size_t>(at - run));
     }
-    return out;
+    return TextRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(store.text.size() - start)};
 }
 
 }  // namespace
@@ -98,28 +98,48 @@ std::uint32_t TemplateCompiler::NewNode(TemplateKind kind) {
 Expected<std::uint32_t> TemplateCompiler::Compile(pugi::xml_node templateElement) {
     error_.clear();
     const std::size_t mark = store_.nodes.size();
-    const std::uint32_t root = NewNode(TemplateKind::Sequence);
-    CompileChildren(root, templateElement, 1, false);
+    const std::size_t textMark = store_.text.size();
+    std::uint32_t count = 0;
+    const std::uint32_t first = CompileChildren(templateElement, 1, false, count);
+    if (error_.empty() && (store_.nodes.size() > TemplateStore::kMaxNodes ||
+                           store_.text.size() > TemplateStore::kMaxTextBytes)) {
+        error_ = "the knowledge holds more template text than this interpreter can index";
+    }
     if (!error_.empty()) {
         store_.nodes.resize(mark);
+        store_.text.resize(textMark);
         return Status::Error(error_);
     }
+    // A template of one element or one text is that node itself: a sequence around it adds nothing.
+    if (count == 1) return first;
+    const std::uint32_t root = NewNode(TemplateKind::Sequence);
+    store_.nodes[root].firstChild = first;
     return root;
 }
 
-void TemplateCompiler::CompileChildren(std::uint32_t parent, pugi::xml_node element, int depth,
-                                       bool onlyListItems) {
+std::uint32_t TemplateCompiler::CompileChildren(pugi::xml_node element, int depth, bool onlyListItems,
+                                                std::uint32_t& count) {
+    std::uint32_t first = TemplateNode::kNone;
     std::uint32_t last = TemplateNode::kNone;
     for (pugi::xml_node child = element.first_child(); child && error_.empty(); child = child.next_sibling()) {
         if (onlyListItems && (child.type() != pugi::node_element || names_.LocalName(child) != "li")) continue;
         const std::uint32_t compiled = CompileNode(child, depth + 1);
         if (compiled == TemplateNode::kNone) continue;
         if (last == TemplateNode::kNone)
-            store_.nodes[parent].firstChild = compiled;
+            first = compiled;
         else
             store_.nodes[last].nextSibling = compiled;
         last = compiled;
+        ++count;
     }
+    return first;
+}
+
+void TemplateCompiler::CompileChildrenOf(std::uint32_t parent, pugi::xml_node element, int depth,
+                                         bool onlyListItems) {
+    std::uint32_t count = 0;
+    const std::uint32_t first = CompileChildren(element, depth, onlyListItems, count);
+    store_.nodes[parent].firstChild = first;
 }
 
 std::uint32_t TemplateCompiler::CompileNode(pugi::xml_node node, int depth) {
@@ -130,10 +150,10 @@ std::uint32_t TemplateCompiler::CompileNode(pugi::xml_node node, int depth) {
     switch (node.type()) {
         case pugi::node_pcdata:
         case pugi::node_cdata: {
-            std::string text = CollapseKeepingEdges(node.value());
+            const TextRef text = StoreCollapsed(store_, node.value());
             if (text.empty()) return TemplateNode::kNone;
             const std::uint32_t index = NewNode(TemplateKind::Text);
-            store_.nodes[index].text = store_.text.Store(text);
+            store_.nodes[index].text = text;
             return index;
         }
         case pugi::node_element: {
@@ -158,13 +178,13 @@ std::uint32_t TemplateCompiler::ForeignNode(pugi::xml_node element, int depth) {
     }
     if (!element.first_child()) {
         start += "/>";
-        store_.nodes[index].text = store_.text.Store(start);
+        store_.nodes[index].text = store_.Store(start);
         return index;
     }
     start += '>';
-    store_.nodes[index].text = store_.text.Store(start);
-    store_.nodes[index].value = store_.text.Store("</" + std::string(element.name()) + ">");
-    CompileChildren(index, element, depth, false);
+    store_.nodes[index].text = store_.Store(start);
+    store_.nodes[index].value = store_.Store("</" + std::string(element.name()) + ">");
+    CompileChildrenOf(index, element, depth, false);
     return index;
 }
 
@@ -181,8 +201,8 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
     // Unknown elements (HTML written without a namespace, later AIML versions) pass through.
     if (!known) return ForeignNode(element, depth);
 
-    auto storeUpper = [&](const char* text) { return store_.text.Store(UpperAscii(Trim(text))); };
-    auto storePattern = [&](const char* text) { return store_.text.Store(FitPattern(text)); };
+    auto storeUpper = [&](const char* text) { return store_.Store(UpperAscii(Trim(text))); };
+    auto storePattern = [&](const char* text) { return store_.Store(FitPattern(text)); };
 
     const pugi::xml_attribute nameAttribute = element.attribute("name");
     const pugi::xml_attribute valueAttribute = element.attribute("value");
@@ -213,7 +233,7 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
             store_.nodes[index].text = storeUpper(nameAttribute.value());
             break;
         case TemplateKind::Date:
-            store_.nodes[index].text = store_.text.Store(element.attribute("format").value());
+            store_.nodes[index].text = store_.Store(element.attribute("format").value());
             return index;
         case TemplateKind::Sr:
         case TemplateKind::Id:
@@ -226,11 +246,11 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
             break;
         case TemplateKind::ConditionSingle:
             store_.nodes[index].text = storeUpper(nameAttribute.value());
-            CompileChildren(index, element, depth, true);
+            CompileChildrenOf(index, element, depth, true);
             return index;
         case TemplateKind::ConditionMulti:
         case TemplateKind::Random:
-            CompileChildren(index, element, depth, true);
+            CompileChildrenOf(index, element, depth, true);
             return index;
         case TemplateKind::Li:
             if (nameAttribute) store_.nodes[index].text = storeUpper(nameAttribute.value());
@@ -242,7 +262,7 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
         default:
             break;
     }
-    CompileChildren(index, element, depth, false);
+    CompileChildrenOf(index, element, depth, false);
     return index;
 }
 

@@ -37,7 +37,9 @@ public:
 private:
     std::uint32_t CompileNode(pugi::xml_node node, int depth);
     std::uint32_t CompileElement(pugi::xml_node element, std::string_view local, int depth);
-    void CompileChildren(std::uint32_t parent, pugi::xml_node element, int depth, bool onlyListItems);
+    // Compiles the children as a sibling chain; returns the first (kNone when none) and counts them.
+    std::uint32_t CompileChildren(pugi::xml_node element, int depth, bool onlyListItems, std::uint32_t& count);
+    void CompileChildrenOf(std::uint32_t parent, pugi::xml_node element, int depth, bool onlyListItems);
     std::uint32_t NewNode(TemplateKind kind);
     std::uint32_t ForeignNode(pugi::xml_node element, int depth);
 

@@ -62,6 +62,8 @@ void SentenceCase(std::string& text) {
 TemplateEvaluator::TemplateEvaluator(Bot& bot, User& user, std::chrono::steady_clock::time_point deadline)
     : bot_(bot), user_(user), deadline_(deadline) {}
 
+std::string_view TemplateEvaluator::View(TextRef ref) const { return bot_.templates_.View(ref); }
+
 bool TemplateEvaluator::OverTime() {
     const auto now = bot_.steadyClock_ ? bot_.steadyClock_() : std::chrono::steady_clock::now();
     if (now > deadline_) stop_ = RequestStop::TimedOut;
@@ -153,21 +155,22 @@ void TemplateEvaluator::EvalCondition(std::uint32_t node, const MatchLevel& leve
     const TemplateNode& condition = bot_.templates_.nodes[node];
     const SettingsMap& predicates = user_.predicates_;
     if (condition.kind == TemplateKind::ConditionBlock) {
-        if (WildcardMatch(condition.value, FittedUpper(predicates.Get(condition.text))))
+        if (WildcardMatch(View(condition.value), FittedUpper(predicates.Get(View(condition.text)))))
             EvalChildren(node, level, depth, out);
         return;
     }
     std::string singleValue;
-    if (condition.kind == TemplateKind::ConditionSingle) singleValue = FittedUpper(predicates.Get(condition.text));
+    if (condition.kind == TemplateKind::ConditionSingle) singleValue = FittedUpper(predicates.Get(View(condition.text)));
     for (std::uint32_t li = condition.firstChild; li != TemplateNode::kNone;
          li = bot_.templates_.nodes[li].nextSibling) {
         const TemplateNode& item = bot_.templates_.nodes[li];
         bool chosen = !(item.flags & TemplateNode::kHasValue);
         if (!chosen) {
             if (condition.kind == TemplateKind::ConditionSingle)
-                chosen = WildcardMatch(item.value, singleValue);
+                chosen = WildcardMatch(View(item.value), singleValue);
             else
-                chosen = !item.text.empty() && WildcardMatch(item.value, FittedUpper(predicates.Get(item.text)));
+                chosen = !item.text.empty() &&
+                         WildcardMatch(View(item.value), FittedUpper(predicates.Get(View(item.text))));
         }
         if (chosen) {
             EvalChildren(li, level, depth, out);
@@ -218,7 +221,7 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
             EvalChildren(node, level, depth, out);
             return;
         case TemplateKind::Text:
-            out += item.text;
+            out += View(item.text);
             return;
         case TemplateKind::Star:
             out += star(0, item.index1);
@@ -236,16 +239,16 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
             out += user_.Input(static_cast<std::size_t>(item.index1));
             return;
         case TemplateKind::Get:
-            out += user_.predicates_.Get(item.text);
+            out += user_.predicates_.Get(View(item.text));
             return;
         case TemplateKind::Set: {
             std::string value = EvalToString(node, level, depth);
-            user_.predicates_.Add(item.text, value);
+            user_.predicates_.Add(View(item.text), value);
             out += value;
             return;
         }
         case TemplateKind::Bot:
-            out += bot_.globalSettings_.Get(item.text);
+            out += bot_.globalSettings_.Get(View(item.text));
             return;
         case TemplateKind::Srai:
             Srai(EvalToString(node, level, depth), depth + 1, out);
@@ -296,7 +299,7 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
             return;
         }
         case TemplateKind::Date:
-            AppendDate(item.text, out);
+            AppendDate(View(item.text), out);
             return;
         case TemplateKind::Id:
             out += user_.id_;
@@ -321,9 +324,9 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
                                             : "<javascript> is disabled; nothing was run");
             return;
         case TemplateKind::Foreign:
-            out += item.text;
+            out += View(item.text);
             EvalChildren(node, level, depth, out);
-            out += item.value;
+            out += View(item.value);
             return;
     }
 }

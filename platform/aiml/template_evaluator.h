@@ -10,6 +10,7 @@
 
 #include "platform/aiml/graphmaster.h"
 #include "platform/aiml/result.h"
+#include "platform/aiml/template_store.h"
 
 namespace oru::aiml {
 
@@ -53,6 +54,7 @@ private:
     std::string EvalToString(std::uint32_t node, const MatchLevel& level, std::size_t depth);
     void EvalCondition(std::uint32_t node, const MatchLevel& level, std::size_t depth, std::string& out);
     void Srai(std::string_view text, std::size_t depth, std::string& out);
+    std::string_view View(TextRef ref) const;
     bool OverTime();
     std::string FittedUpper(std::string_view text) const;
     void AppendDate(std::string_view format, std::string& out) const;

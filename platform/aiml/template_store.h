@@ -1,11 +1,11 @@
 // Compiled templates: every template element becomes one small node, its texts stored once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/aiml/string_arena.h"
 
 namespace oru::aiml {
 
@@ -46,12 +46,19 @@ enum class TemplateKind : std::uint8_t {
     Foreign,  // an element of another namespace (HTML...): start tag in text, end tag in value
 };
 
+// A piece of TemplateStore::text: offsets instead of views keep nodes small and the text in one block.
+struct TextRef {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+    bool empty() const { return size == 0; }
+};
+
 struct TemplateNode {
     static constexpr std::uint32_t kNone = UINT32_MAX;
     static constexpr std::uint8_t kHasValue = 1;  // an <li> with a value (else the default <li>)
 
-    std::string_view text;   // Text: the text; Get/Set/Bot/conditions/li: the upper-case name; Date: format
-    std::string_view value;  // conditions and li: the fitted value pattern; Foreign: the end tag
+    TextRef text;   // Text: the text; Get/Set/Bot/conditions/li: the upper-case name; Date: format
+    TextRef value;  // conditions and li: the fitted value pattern; Foreign: the end tag
     std::uint32_t firstChild = kNone;
     std::uint32_t nextSibling = kNone;
     TemplateKind kind = TemplateKind::Sequence;
@@ -61,8 +68,20 @@ struct TemplateNode {
 };
 
 struct TemplateStore {
+    // Offsets and indices are 32-bit: a template that would pass these is refused rather than wrapped.
+    static constexpr std::size_t kMaxTextBytes = UINT32_MAX;
+    static constexpr std::size_t kMaxNodes = UINT32_MAX - 1;
+
     std::vector<TemplateNode> nodes;
-    StringArena text;
+    std::string text;  // every node's texts back to back
+
+    std::string_view View(TextRef ref) const { return {text.data() + ref.offset, ref.size}; }
+    TextRef Store(std::string_view piece) {
+        const TextRef ref{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(piece.size())};
+        text += piece;
+        return ref;
+    }
+    std::size_t MemoryBytes() const { return nodes.capacity() * sizeof(TemplateNode) + text.capacity(); }
 };
 
 }  // namespace oru::aiml

@@ -40,6 +40,13 @@ Status ParseXmlFile(pugi::xml_document& document, const std::filesystem::path& f
 }
 
 Expected<std::string> ReadTextFile(const std::filesystem::path& file) {
+    std::string text;
+    if (Status read = ReadTextFileInto(file, text); !read) return read;
+    return text;
+}
+
+Status ReadTextFileInto(const std::filesystem::path& file, std::string& text) {
+    text.clear();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         if (std::filesystem::exists(file, error)) return Status::Error(PathText(file) + ": not a regular file");
@@ -47,7 +54,6 @@ Expected<std::string> ReadTextFile(const std::filesystem::path& file) {
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) return Status::Error(PathText(file) + ": cannot open: " + std::strerror(errno));
-    std::string text;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size > 0) {
@@ -56,7 +62,7 @@ Expected<std::string> ReadTextFile(const std::filesystem::path& file) {
         in.read(text.data(), size);
     }
     if (in.bad() || (size > 0 && in.gcount() != size)) return Status::Error(PathText(file) + ": read failed");
-    return text;
+    return {};
 }
 
 Status WriteTextFile(const std::filesystem::path& file, std::string_view text) {

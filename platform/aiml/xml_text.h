@@ -27,6 +27,8 @@ Status ParseXml(pugi::xml_document& document, std::string_view text, XmlKind kin
 Status ParseXmlFile(pugi::xml_document& document, const std::filesystem::path& file, XmlKind kind);
 
 Expected<std::string> ReadTextFile(const std::filesystem::path& file);
+// The same into a buffer the caller keeps, so that reading many files reuses one allocation.
+Status ReadTextFileInto(const std::filesystem::path& file, std::string& text);
 // Writes through a temporary file renamed over the target, so a failure never leaves a torn file.
 Status WriteTextFile(const std::filesystem::path& file, std::string_view text);
 

@@ -56,6 +56,55 @@ TEST(MatchingTest, ThatAndTopicTakePartInThePathAndCapture) {
     EXPECT_EQ(f.Ask("yes"), "Cooking rice, yes.");
 }
 
+// Categories without <that> and topic are stored apart from the trie; these cases hold them against
+// every kind of <that> and topic pattern at the same input.
+TEST(MatchingTest, CategoriesWithoutThatOrTopicComeLastAtTheirInput) {
+    struct Case {
+        std::string what;
+        std::string categories;
+        std::string topic;
+        std::string input;
+        std::string expected;
+    };
+    // "ASK" answers "Do you like tea?", so the <that> of the line after it is "DO YOU LIKE TEA".
+    auto withTopic = [](std::string_view topic, std::string_view that, std::string_view templ) {
+        return "<category><pattern>YES</pattern><that>" + std::string(that) + "</that><topic>" + std::string(topic) +
+               "</topic><template>" + std::string(templ) + "</template></category>";
+    };
+    const std::vector<Case> cases = {
+        {"a that pattern wins", Category("YES", "plain") + Category("YES", "that", "DO YOU *"), "", "yes", "that"},
+        {"an underscore that wins", Category("YES", "plain") + Category("YES", "under", "_"), "", "yes", "under"},
+        {"a topic pattern wins", Category("YES", "plain") + withTopic("COOKING", "*", "topic"), "cooking", "yes",
+         "topic"},
+        {"an underscore topic wins", withTopic("_", "*", "under") + Category("YES", "plain"), "cooking", "yes",
+         "under"},
+        {"a that word beats a topic word", withTopic("COOKING", "*", "topic") + Category("YES", "that", "DO YOU *"),
+         "cooking", "yes", "that"},
+        {"a failing that pattern falls back", Category("YES", "that", "NO WAY *") + Category("YES", "plain"), "",
+         "yes", "plain"},
+        {"an explicit * that and topic is the same path", Category("YES", "first") + withTopic("*", "*", "second"),
+         "", "yes", "second"},
+        {"the stars take the whole that and topic",
+         Category("YES", "[<thatstar/>][<topicstar/>]") + withTopic("COOKING", "NO", "no"), "cooking rice", "yes",
+         "[Do you like tea][cooking rice]"},
+        {"an empty that and topic give empty stars", Category("YES", "[<thatstar/>][<topicstar/>]"), "", "yes",
+         "[][]"},
+        {"a wildcard before the end still reaches it", Category("YES *", "plain <star/>") +
+                                                          Category("YES * TOO", "too", "NO"), "", "yes tea too",
+         "plain tea too"},
+    };
+    for (const Case& c : cases) {
+        BotFixture f;
+        f.Load(Category("ASK", "Do you like tea?") + c.categories);
+        // The empty-star case asks nothing first, so its <that> is empty.
+        if (c.what.find("empty") == std::string::npos) {
+            EXPECT_EQ(f.Ask("ask"), "Do you like tea?");
+        }
+        f.user->Predicates().Add("topic", c.topic);
+        EXPECT_EQ(f.Ask(c.input), c.expected) << c.what;
+    }
+}
+
 TEST(MatchingTest, ThatIsTheLastSentenceOfAMultiSentenceAnswer) {
     BotFixture f;
     f.Load(Category("HI", "Hello! I am Oru. What is your name?") + Category("*", "Nice to meet you, <star/>.",
