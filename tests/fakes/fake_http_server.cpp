@@ -344,20 +344,9 @@ bool StallingListener::Start() {
 std::string StallingListener::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 int RefusedPort() {
-    // Bind a free port, then close it: nothing listens there afterwards.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
+    // Port 1 (tcpmux) is privileged and unused here: a port freed by us could be taken at once by
+    // another test's server running in parallel.
+    return 1;
 }
 
 }  // namespace oru::fakes
