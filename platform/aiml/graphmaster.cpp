@@ -73,6 +73,14 @@ std::uint32_t Graphmaster::ChildOrNew(std::uint32_t node, std::uint32_t word) {
         *SlotOf(nodes_[node], word) = child;  // NewNode may have moved the nodes
         return child;
     }
+    if (node == 0) {
+        if (word >= rootWords_.size()) rootWords_.resize(std::size_t{word} + 1, kNoNode);
+        if (rootWords_[word] == kNoNode) {
+            const std::uint32_t child = NewNode();
+            rootWords_[word] = child;
+        }
+        return rootWords_[word];
+    }
     const Node& here = nodes_[node];
     if (here.word == word) return here.wordChild;
     if (here.word != kNoWord) return FindOrAddEdge(node, word);
@@ -83,6 +91,7 @@ std::uint32_t Graphmaster::ChildOrNew(std::uint32_t node, std::uint32_t word) {
 }
 
 std::uint32_t Graphmaster::Child(const Node& node, std::uint32_t index, std::uint32_t word) const {
+    if (index == 0) return word < rootWords_.size() ? rootWords_[word] : kNoNode;
     if (node.word == word) return node.wordChild;
     if (node.moreWords == 0 || word == WordTable::kNotFound) return kNoNode;
     return FindEdge(index, word);
@@ -186,7 +195,8 @@ void Graphmaster::Reserve(std::size_t nodes) {
 }
 
 std::size_t Graphmaster::MemoryBytes() const {
-    return nodes_.capacity() * sizeof(Node) + edges_.capacity() * sizeof(Edge);
+    return nodes_.capacity() * sizeof(Node) + rootWords_.capacity() * sizeof(std::uint32_t) +
+           edges_.capacity() * sizeof(Edge);
 }
 
 }  // namespace oru::aiml

@@ -94,6 +94,9 @@ private:
                              MatchState& state) const;
 
     std::vector<Node> nodes_;
+    // The root's word children by word id: nearly every pattern word can start a pattern, and every
+    // insert and every match passes here first.
+    std::vector<std::uint32_t> rootWords_;
     std::vector<Edge> edges_;
     std::size_t edgeCount_ = 0;
     std::size_t categoryCount_ = 0;

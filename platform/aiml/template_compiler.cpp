@@ -135,6 +135,33 @@ std::uint32_t TemplateCompiler::CompileChildren(pugi::xml_node element, int dept
     return first;
 }
 
+bool TemplateCompiler::TooDeep(int depth) {
+    if (depth <= kMaxDepth) return false;
+    error_ = "template nested more than " + std::to_string(kMaxDepth) + " elements deep";
+    return true;
+}
+
+void TemplateCompiler::CompileRandomItems(std::uint32_t random, pugi::xml_node element, int depth) {
+    std::uint32_t last = TemplateNode::kNone;
+    for (pugi::xml_node child = element.first_child(); child && error_.empty(); child = child.next_sibling()) {
+        if (child.type() != pugi::node_element || names_.LocalName(child) != "li") continue;
+        if (TooDeep(depth + 1)) return;
+        // Choosing an item evaluates its content, so an item of one node needs no <li> node around it.
+        std::uint32_t count = 0;
+        std::uint32_t item = CompileChildren(child, depth + 1, false, count);
+        if (count != 1) {
+            const std::uint32_t li = NewNode(TemplateKind::Li);
+            store_.nodes[li].firstChild = item;
+            item = li;
+        }
+        if (last == TemplateNode::kNone)
+            store_.nodes[random].firstChild = item;
+        else
+            store_.nodes[last].nextSibling = item;
+        last = item;
+    }
+}
+
 void TemplateCompiler::CompileChildrenOf(std::uint32_t parent, pugi::xml_node element, int depth,
                                          bool onlyListItems) {
     std::uint32_t count = 0;
@@ -143,10 +170,7 @@ void TemplateCompiler::CompileChildrenOf(std::uint32_t parent, pugi::xml_node el
 }
 
 std::uint32_t TemplateCompiler::CompileNode(pugi::xml_node node, int depth) {
-    if (depth > kMaxDepth) {
-        error_ = "template nested more than " + std::to_string(kMaxDepth) + " elements deep";
-        return TemplateNode::kNone;
-    }
+    if (TooDeep(depth)) return TemplateNode::kNone;
     switch (node.type()) {
         case pugi::node_pcdata:
         case pugi::node_cdata: {
@@ -249,8 +273,10 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
             CompileChildrenOf(index, element, depth, true);
             return index;
         case TemplateKind::ConditionMulti:
-        case TemplateKind::Random:
             CompileChildrenOf(index, element, depth, true);
+            return index;
+        case TemplateKind::Random:
+            CompileRandomItems(index, element, depth);
             return index;
         case TemplateKind::Li:
             if (nameAttribute) store_.nodes[index].text = storeUpper(nameAttribute.value());

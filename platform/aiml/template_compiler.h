@@ -40,6 +40,10 @@ private:
     // Compiles the children as a sibling chain; returns the first (kNone when none) and counts them.
     std::uint32_t CompileChildren(pugi::xml_node element, int depth, bool onlyListItems, std::uint32_t& count);
     void CompileChildrenOf(std::uint32_t parent, pugi::xml_node element, int depth, bool onlyListItems);
+    // The <li> items of a <random>, each as one node: the item's only node, or an Li node around several.
+    void CompileRandomItems(std::uint32_t random, pugi::xml_node element, int depth);
+    // Sets the error when depth passes kMaxDepth.
+    bool TooDeep(int depth);
     std::uint32_t NewNode(TemplateKind kind);
     std::uint32_t ForeignNode(pugi::xml_node element, int depth);
 

@@ -264,7 +264,8 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
             std::uint32_t pick = std::uniform_int_distribution<std::uint32_t>(0, count - 1)(bot_.random_);
             std::uint32_t li = item.firstChild;
             while (pick-- > 0) li = bot_.templates_.nodes[li].nextSibling;
-            EvalChildren(li, level, depth, out);
+            // An item is an Li node, or the item's only node itself.
+            Eval(li, level, depth, out);
             return;
         }
         case TemplateKind::ConditionBlock:

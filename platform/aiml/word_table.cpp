@@ -1,42 +1,70 @@
-// Interned pattern words in an open-addressing table.
+// Interned pattern words in an open-addressing table whose slots hold each word's first bytes.
 #include "platform/aiml/word_table.h"
 
+#include <cstring>
+
 namespace oru::aiml {
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t value) {
+    value ^= value >> 32;
+    value *= 0xd6e8feb86659fd93ull;
+    value ^= value >> 32;
+    return value;
+}
+
+}  // namespace
 
 WordTable::WordTable() : slots_(1024) {
     for (std::string_view fixed : {"_", "*", "<THAT>", "<TOPIC>", "<NOTHING>"}) Intern(fixed);
 }
 
-std::uint64_t WordTable::Hash(std::string_view word) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (char c : word) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash ^ (hash >> 29);
+std::uint64_t WordTable::Head(std::string_view word) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, word.data(), word.size() < kHeadBytes ? word.size() : kHeadBytes);
+    return head;
 }
 
-std::uint32_t WordTable::Find(std::string_view word) const {
-    const std::uint64_t hash = Hash(word);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+std::uint64_t WordTable::Hash(std::string_view word, std::uint64_t head) {
+    std::uint64_t hash = Mix(head ^ (word.size() * 0x9e3779b97f4a7c15ull));
+    for (std::size_t at = kHeadBytes; at < word.size(); at += kHeadBytes) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, word.data() + at, word.size() - at < kHeadBytes ? word.size() - at : kHeadBytes);
+        hash = Mix(hash ^ chunk);
+    }
+    return hash;
+}
+
+std::size_t WordTable::Probe(std::string_view word, std::uint64_t head, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const Slot& entry = slots_[slot];
-        if (entry.id == kNotFound) return kNotFound;
-        if (entry.hash == tag && words_[entry.id] == word) return entry.id;
+        if (entry.id == kNotFound) return slot;
+        if (entry.head != head || entry.size != word.size()) continue;
+        if (word.size() <= kHeadBytes ||
+            std::memcmp(words_[entry.id].data() + kHeadBytes, word.data() + kHeadBytes, word.size() - kHeadBytes) == 0)
+            return slot;
     }
 }
 
+std::uint32_t WordTable::Find(std::string_view word) const {
+    const std::uint64_t head = Head(word);
+    return slots_[Probe(word, head, Hash(word, head))].id;
+}
+
 std::uint32_t WordTable::Intern(std::string_view word) {
-    if (const std::uint32_t found = Find(word); found != kNotFound) return found;
-    if ((words_.size() + 1) * 10 > slots_.size() * 6) Grow();
+    const std::uint64_t head = Head(word);
+    const std::uint64_t hash = Hash(word, head);
+    std::size_t slot = Probe(word, head, hash);
+    if (slots_[slot].id != kNotFound) return slots_[slot].id;
+    if ((words_.size() + 1) * 10 > slots_.size() * 6) {
+        Grow();
+        slot = Probe(word, head, hash);
+    }
     const auto id = static_cast<std::uint32_t>(words_.size());
     words_.push_back(text_.Store(word));
-    const std::uint64_t hash = Hash(word);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash & mask;
-    while (slots_[slot].id != kNotFound) slot = (slot + 1) & mask;
-    slots_[slot] = Slot{static_cast<std::uint32_t>(hash >> 32), id};
+    slots_[slot] = Slot{head, static_cast<std::uint32_t>(word.size()), id};
     return id;
 }
 
@@ -45,7 +73,7 @@ void WordTable::Grow() {
     const std::size_t mask = bigger.size() - 1;
     for (const Slot& entry : slots_) {
         if (entry.id == kNotFound) continue;
-        std::size_t slot = Hash(words_[entry.id]) & mask;
+        std::size_t slot = Hash(words_[entry.id], entry.head) & mask;
         while (bigger[slot].id != kNotFound) slot = (slot + 1) & mask;
         bigger[slot] = entry;
     }

@@ -31,16 +31,22 @@ public:
     static bool IsMarker(std::uint32_t id) { return id == kThatMarker || id == kTopicMarker; }
 
 private:
-    static std::uint64_t Hash(std::string_view word);
+    static constexpr std::size_t kHeadBytes = 8;
+    // The first bytes of a word, zero padded: most words are this short and compare here alone.
+    static std::uint64_t Head(std::string_view word);
+    static std::uint64_t Hash(std::string_view word, std::uint64_t head);
+    // The slot holding the word, or else the free slot where it would go.
+    std::size_t Probe(std::string_view word, std::uint64_t head, std::uint64_t hash) const;
     void Grow();
 
     StringArena text_;
     std::vector<std::string_view> words_;
     struct Slot {
-        std::uint32_t hash = 0;  // low bits of the word's hash: most probes never touch the text
-        std::uint32_t id = kNotFound;
+        std::uint64_t head = 0;
+        std::uint32_t size = 0;
+        std::uint32_t id = kNotFound;  // kNotFound marks a free slot
     };
-    std::vector<Slot> slots_;  // open addressing over word ids; kNotFound marks a free slot
+    std::vector<Slot> slots_;  // open addressing over word ids
 };
 
 }  // namespace oru::aiml

@@ -88,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TemplateTest, VersionAndRandomVariety) {
     BotFixture f;
     f.Load(Category("VERSION", "<version/>") +
-           Category("PICK", "<random><li>a</li><li>b</li><li>c</li><li><srai>version</srai></li></random>"));
+           Category("PICK", "<random><li>a</li><li>b</li> text between <li>c</li><li><srai>version</srai></li>"
+                            "<li>d <srai>version</srai>!</li><li/></random>"));
     EXPECT_EQ(f.Ask("version"), Bot::kVersion);
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(f.Ask("pick"));
-    EXPECT_EQ(seen, (std::set<std::string>{"a", "b", "c", std::string(Bot::kVersion)}));
+    for (int i = 0; i < 300; ++i) seen.insert(f.Ask("pick"));
+    EXPECT_EQ(seen, (std::set<std::string>{"a", "b", "c", std::string(Bot::kVersion),
+                                           "d " + std::string(Bot::kVersion) + "!", ""}));
 }
 
 TEST(TemplateTest, SystemStaysInertAndIsLogged) {
