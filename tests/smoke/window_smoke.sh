@@ -41,3 +41,5 @@ pink=$(convert "$shot" -crop 520x254+10+604 +repage -fuzz 4% -fill black +opaque
 awk -v p="$pink" 'BEGIN { exit !(p > 0.02) }' || { echo "no bot bubble in the chat log (pink share $pink)"; cat "$work/log.txt"; exit 1; }
 grep -q "Brain saved" "$work/log.txt" || { echo "the brain was not saved at the orderly stop"; cat "$work/log.txt"; exit 1; }
 echo "smoke ok: $size, spread $spread, bot bubble share $pink"
+# The wardrobe's road (shop, ads, unlock, wear, restart), in runs of its own.
+"$(dirname "$0")/wardrobe_smoke.sh" "$oru"
