@@ -26,7 +26,7 @@ def _at(c, flip):
 def brows(d, color):
     for c, flip in ((LEFT, False), (RIGHT, True)):
         p = _at(c, flip)
-        d.line([p(-16, -34), p(-3, -39), p(12, -38)], color, 2.0)
+        d.line([p(-16, -34), p(-3, -39), p(12, -38)], alpha(color, 0.75), 2.0)
 
 
 def open_eye(d, c, flip, iris, light, pupil, lash, star=False, sleepy=False):
@@ -84,7 +84,7 @@ def happy():
         d.blob([C(*p(-18, 6)), p(-10, -8), p(2, -12), p(13, -6), C(*p(18, 4)), p(11, -1), p(1, -5), p(-9, -1)],
                '#3d2633')
         d.line([p(-16, 2), p(-23, -2)], '#3d2633', 1.5, smooth=False)
-        sp = p(22, -16)
+        sp = p(-25, -14)
         d.poly([(sp[0], sp[1] - 6), (sp[0] + 1.6, sp[1] - 1.6), (sp[0] + 6, sp[1]), (sp[0] + 1.6, sp[1] + 1.6),
                 (sp[0], sp[1] + 6), (sp[0] - 1.6, sp[1] + 1.6), (sp[0] - 6, sp[1]), (sp[0] - 1.6, sp[1] - 1.6)],
                '#ffc94d')

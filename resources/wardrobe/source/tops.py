@@ -13,12 +13,19 @@ def body_half(neck, hem_y, flare=0.0, hem_mid=None):
                    Pt(108 - flare, hem_y - 4), C(106 - flare, hem_y), Pt(128, hem_y + 4), Pt(150, hem_mid)]
 
 
+def side_shade(d, fill, hem_y, top_y=262):
+    """Cel shading down the right side of a top: light from the upper left."""
+    d.blob([C(196, top_y), Pt(198, top_y + 20), Pt(193, hem_y - 30), C(193, hem_y - 2), Pt(184, hem_y - 4),
+            Pt(186, hem_y - 30), Pt(189, top_y + 22)], alpha(shade(fill, 0.8), 0.45))
+
+
 def sailor():
     white, navy, red = '#ffffff', '#34406e', '#ec5a64'
     line = '#8f8aa8'
     d = Drawing(W, H)
     d.extend(sleeve(0.32, 4, white, line, puff=5, cuff=navy))
     d.blob(symmetric(body_half([Pt(150, 266), Pt(141, 246), C(136, 228)], 330, 3), CX), white, line, 1.5)
+    side_shade(d, '#e4e0f0', 328)
     d.line([(108, 322), (128, 328), (150, 331), (172, 328), (192, 322)], navy, 2.6)
     for side in (0, 1):
         lap = [C(136, 228), C(150, 264), C(150, 282), Pt(132, 262), C(110, 236)]
@@ -46,6 +53,7 @@ def sweater():
     d = Drawing(W, H)
     d.extend(sleeve(0.93, 3.5, pink, line, puff=2.5, cuff=rib))
     d.blob(symmetric(body_half([Pt(150, 240), Pt(140, 237), C(133, 228)], 342, 1, 348), CX), pink, line, 1.5)
+    side_shade(d, pink, 332)
     d.blob(symmetric([Pt(150, 332), Pt(128, 330), C(108, 326), C(106, 340), Pt(128, 345), Pt(150, 348)], CX),
            rib, line, 1.3)
     for x in range(112, 190, 7):
@@ -67,6 +75,7 @@ def star_tee():
     d = Drawing(W, H)
     d.extend(sleeve(0.3, 3.5, yellow, line, puff=1, cuff=shade(yellow, 0.92)))
     d.blob(symmetric(body_half([Pt(150, 238), Pt(140, 235), C(134, 228)], 328, 1), CX), yellow, line, 1.5)
+    side_shade(d, yellow, 330)
     d.line([(134, 229), (142, 236), (150, 239), (158, 236), (166, 229)], shade(yellow, 0.8), 2.4)
     pts = []
     for k in range(10):
@@ -92,6 +101,7 @@ def frill_blouse():
         hem.append(C(x, 320 + (k % 2) * 0 + abs(150 - x) * -0.05) if k % 2 == 0 else Pt(x - 4, 332 - abs(150 - x) * 0.04))
     d.blob(symmetric(half + [C(102, 318)] + [Pt(106, 330), C(113, 325), Pt(118, 336), C(126, 329), Pt(132, 338),
                                              C(141, 331), Pt(150, 340)], CX), lilac, line, 1.5)
+    side_shade(d, lilac, 326)
     d.line([(112, 308), (130, 312), (150, 313), (170, 312), (188, 308)], alpha(line, 0.6), 1.2)
     for k in range(9):
         a = math.pi * (0.1 + 0.8 * k / 8)
