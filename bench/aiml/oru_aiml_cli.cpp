@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     app.add_option("--brain", brain, "load the user's predicates from FILE first, save them after the last line");
     app.add_flag("--stats", stats, "write the load time, the category count and the median answer time to stderr");
     // A fixed seed makes <random> pick the same items every run, so two builds' answers can be diffed.
-    auto* seedOption = app.add_option("--seed", seed, "seed the bot's random choices (default: a random seed)");
+    auto* seedOption = app.add_option("--seed", seed, "seed the bot's random choices (default: random)");
     app.add_flag("-v,--verbose", verbose, "also write the interpreter's info lines to stderr");
     CLI11_PARSE(app, argc, argv);
 

@@ -233,6 +233,8 @@ Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const 
                                    " words");
         return {};
     }
+    // Compiling the template gives the trie's first cache misses time to resolve.
+    graphmaster_.Prefetch(pathScratch_);
     TemplateCompiler compiler(templates_, names);
     Expected<std::uint32_t> compiled = compiler.Compile(templ);
     if (!compiled) {

@@ -97,10 +97,25 @@ std::uint32_t Graphmaster::Child(const Node& node, std::uint32_t index, std::uin
     return FindEdge(index, word);
 }
 
+void Graphmaster::Prefetch(std::span<const std::uint32_t> path) const {
+#if defined(__GNUC__)
+    if (path.empty() || HasSlot(path[0]) || path[0] >= rootWords_.size()) return;
+    const std::uint32_t first = rootWords_[path[0]];
+    if (first == kNoNode) return;
+    __builtin_prefetch(&nodes_[first]);
+    // Below the first word, the second word's edge is most often in the table.
+    if (path.size() > 1 && !HasSlot(path[1]))
+        __builtin_prefetch(&edges_[EdgeHash(first, path[1]) & (edges_.size() - 1)]);
+#else
+    (void)path;
+#endif
+}
+
 bool Graphmaster::Insert(std::span<const std::uint32_t> path, std::uint32_t category) {
     const std::size_t size = path.size();
-    const bool plain = size >= 4 && path[size - 4] == WordTable::kThatMarker && path[size - 3] == WordTable::kStar &&
-                       path[size - 2] == WordTable::kTopicMarker && path[size - 1] == WordTable::kStar;
+    const bool plain = size >= 4 && path[size - 4] == WordTable::kThatMarker &&
+                       path[size - 3] == WordTable::kStar && path[size - 2] == WordTable::kTopicMarker &&
+                       path[size - 1] == WordTable::kStar;
     std::uint32_t node = 0;
     for (const std::uint32_t word : path.first(plain ? size - 4 : size)) node = ChildOrNew(node, word);
     std::uint32_t& slot = plain ? nodes_[node].plainCategory : nodes_[node].category;

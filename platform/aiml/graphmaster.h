@@ -37,6 +37,10 @@ public:
     };
     std::uint32_t Match(std::span<const std::uint32_t> path, MatchState& state) const;
 
+    // Starts fetching the memory that inserting this path will read first, so that work done before the
+    // insert overlaps the cache misses. Only a hint: it changes nothing.
+    void Prefetch(std::span<const std::uint32_t> path) const;
+
     // Makes room for about this many more nodes, so that a large load does not regrow as it goes.
     void Reserve(std::size_t nodes);
 
@@ -68,6 +72,7 @@ private:
         std::uint32_t wordChild = kNoNode;
         std::uint32_t moreWords = 0;  // nonzero when the edge table holds further word children
     };
+    static bool HasSlot(std::uint32_t word) { return word <= WordTable::kTopicMarker; }
     std::uint32_t* SlotOf(Node& node, std::uint32_t word);
     std::uint32_t Child(const Node& node, std::uint32_t index, std::uint32_t word) const;
     std::uint32_t ChildOrNew(std::uint32_t node, std::uint32_t word);
@@ -90,8 +95,8 @@ private:
     std::uint32_t MatchWildcard(std::uint32_t child, std::uint32_t position,
                                 std::span<const std::uint32_t> path, MatchState& state) const;
     // The plain tail "<THAT> * <TOPIC> *" from the <that> marker at position.
-    std::uint32_t MatchPlain(std::uint32_t category, std::uint32_t position, std::span<const std::uint32_t> path,
-                             MatchState& state) const;
+    std::uint32_t MatchPlain(std::uint32_t category, std::uint32_t position,
+                             std::span<const std::uint32_t> path, MatchState& state) const;
 
     std::vector<Node> nodes_;
     // The root's word children by word id: nearly every pattern word can start a pattern, and every

@@ -160,7 +160,8 @@ void TemplateEvaluator::EvalCondition(std::uint32_t node, const MatchLevel& leve
         return;
     }
     std::string singleValue;
-    if (condition.kind == TemplateKind::ConditionSingle) singleValue = FittedUpper(predicates.Get(View(condition.text)));
+    if (condition.kind == TemplateKind::ConditionSingle)
+        singleValue = FittedUpper(predicates.Get(View(condition.text)));
     for (std::uint32_t li = condition.firstChild; li != TemplateNode::kNone;
          li = bot_.templates_.nodes[li].nextSibling) {
         const TemplateNode& item = bot_.templates_.nodes[li];

@@ -42,9 +42,9 @@ std::size_t WordTable::Probe(std::string_view word, std::uint64_t head, std::uin
         const Slot& entry = slots_[slot];
         if (entry.id == kNotFound) return slot;
         if (entry.head != head || entry.size != word.size()) continue;
-        if (word.size() <= kHeadBytes ||
-            std::memcmp(words_[entry.id].data() + kHeadBytes, word.data() + kHeadBytes, word.size() - kHeadBytes) == 0)
-            return slot;
+        if (word.size() <= kHeadBytes) return slot;
+        const std::size_t rest = word.size() - kHeadBytes;
+        if (std::memcmp(words_[entry.id].data() + kHeadBytes, word.data() + kHeadBytes, rest) == 0) return slot;
     }
 }
 
