@@ -243,6 +243,23 @@ TEST(ChatRoad, WhatOruLearnsSurvivesARestartOfTheGame) {
     EXPECT_NE(bubbles[1].find("Linh"), std::string::npos) << bubbles[1];
 }
 
+TEST(ChatRoad, WithNoGreetingLineAtAllThereIsNoBubbleAndNothingToSpeak) {
+    Game g(SystemLanguage::Vietnamese);
+    g.w.engine().Prefs().SetInt(std::string(MyConstant::keyTuoi), 1);  // no greeting import either
+    g.Restart();
+    g.AnswerQuestionsAndWaitForPlay();
+    GameManager::instance->helloTexts.clear();
+    int spoken = 0;
+    static const char key = 0;
+    EventDispatcherExtension::RegisterListener(
+        &g.Play(), EventID::OnPostTextToSpeed,
+        BusListener::Bound(&g.Play(), &key, [&](Component*, const BusParam&) { ++spoken; }));
+    g.w.Advance(2.5);
+    EXPECT_TRUE(g.Bubbles().empty());
+    EXPECT_EQ(spoken, 0);
+    EXPECT_TRUE(g.w.log().Texts(LogLevel::Error).empty());
+}
+
 TEST(PlayScreen, AShopOpensWithAnInterstitialAndItsWardrobeEventClosesOnlyIt) {
     Game g;
     g.AnswerQuestionsAndWaitForPlay();
