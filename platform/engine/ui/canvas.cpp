@@ -16,6 +16,7 @@ std::uint64_t g_revision = 1;
 std::uint64_t g_laidOut = 0;
 std::uint64_t g_forced = 0;
 TextMeasureFn g_measure;
+std::vector<Ref<ScrollView>> g_scrolled;
 std::uint64_t g_measureGeneration = 1;
 
 // Without a font: an average glyph is about half the font size wide; words wrap whole.
@@ -72,6 +73,17 @@ float PreferredHeight(GameObject& o, float width) {
 
 void LayoutTree(GameObject& o, const Rect& rect);
 
+void TranslateTree(GameObject& o, float dy) {
+    o.computedRect.y += dy;
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) TranslateTree(*o.GetChild(i), dy);
+}
+
+float ScrollShift(const ScrollView& scroll, const GameObject& view, const GameObject& content) {
+    const float range = std::max(0.0f, content.computedRect.h - view.computedRect.h);
+    const float pos = std::clamp(scroll.verticalNormalizedPosition(), 0.0f, 1.0f);
+    return range * (1 - pos);
+}
+
 void LayoutChildren(GameObject& o) {
     const Rect& self = o.computedRect;
     if (auto* v = o.GetComponent<VerticalLayout>()) {
@@ -108,12 +120,9 @@ void LayoutChildren(GameObject& o) {
         LayoutTree(c, r);
         if (scroll && scroll->content.Get() == &c) {
             // The content hangs from the view's top; the position says how far it is pulled up.
-            const float range = std::max(0.0f, c.computedRect.h - self.h);
-            const float pos = std::clamp(scroll->verticalNormalizedPosition(), 0.0f, 1.0f);
-            const float shift = (r.y - self.y) + range * (1 - pos);
-            if (shift != 0) {
-                LayoutTree(c, {r.x, r.y - shift, r.w, c.computedRect.h});
-            }
+            const float shift = (r.y - self.y) + ScrollShift(*scroll, o, c);
+            if (shift != 0) TranslateTree(c, -shift);
+            scroll->appliedShift = ScrollShift(*scroll, o, c);
         }
     }
 }
@@ -126,6 +135,7 @@ void LayoutTree(GameObject& o, const Rect& rect) {
 }  // namespace
 
 void Canvas::MarkDirty() { ++g_revision; }
+void Canvas::MarkScrolled(ScrollView& view) { g_scrolled.emplace_back(&view); }
 std::uint64_t Canvas::Revision() { return g_revision; }
 std::uint64_t Canvas::MeasureGeneration() { return g_measureGeneration; }
 void Canvas::SetTextMeasure(TextMeasureFn fn) {
@@ -144,7 +154,20 @@ void Canvas::Layout(GameObject& canvasRoot) {
 }
 
 void Canvas::LayoutIfDirty() {
-    if (g_laidOut == g_revision) return;
+    auto scrolled = std::move(g_scrolled);
+    g_scrolled.clear();
+    if (g_laidOut == g_revision) {
+        // Scrolling alone: move each content by the change of its shift.
+        for (auto& ref : scrolled) {
+            ScrollView* scroll = ref.Get();
+            GameObject* content = scroll ? scroll->content.Get() : nullptr;
+            if (!content || !scroll->Owner()) continue;
+            const float shift = ScrollShift(*scroll, *scroll->Owner(), *content);
+            if (shift != scroll->appliedShift) TranslateTree(*content, scroll->appliedShift - shift);
+            scroll->appliedShift = shift;
+        }
+        return;
+    }
     g_laidOut = g_revision;
     auto* e = Engine::TryCurrent();
     if (!e) return;

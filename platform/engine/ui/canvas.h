@@ -27,6 +27,8 @@ public:
     static std::uint64_t ForcedUpdateCount();
     // Anything that changes what the UI shows bumps the revision; layout runs only on a change.
     static void MarkDirty();
+    // A scroll view's position changed and nothing else: its content is moved, not laid out again.
+    static void MarkScrolled(class ScrollView& view);
     static std::uint64_t Revision();
     static void SetTextMeasure(TextMeasureFn fn);
     // Moves whenever the measure function changes, so cached text sizes are measured again.

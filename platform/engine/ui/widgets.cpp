@@ -65,7 +65,8 @@ void InputField::Submit() {
 
 void ScrollView::SetVerticalNormalizedPosition(float v) {
     verticalPosition_ = v;
-    Canvas::MarkDirty();
+    // Only the content moves: the layout pass shifts it instead of laying the whole tree out again.
+    Canvas::MarkScrolled(*this);
 }
 
 void ScrollView::ScrollBy(float pixels) {

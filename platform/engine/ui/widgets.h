@@ -91,6 +91,9 @@ public:
     // Scrolls by a number of canvas pixels (mouse wheel), keeping the position within 0..1.
     void ScrollBy(float pixels);
 
+    // How far the last layout pulled the content up (canvas pixels); kept by the layout pass.
+    float appliedShift = 0;
+
 private:
     float verticalPosition_ = 1;
 };
