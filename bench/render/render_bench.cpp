@@ -1,5 +1,5 @@
 // Frame cost of the window over a long chat log: drawing visits only the visible bubbles, so a frame
-// with 10,000 bubbles costs what one with 100 does. Scrolling relays the whole log out (engine layout).
+// with 10,000 bubbles costs what one with 10 does, also while it scrolls (only the content moves).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -40,7 +40,7 @@ void BM_FrameOverChatLog(benchmark::State& state) {
     for (auto _ : state) screen.window->Frame(screen.world.engine(), 1.0 / 60);
     state.counters["drawn"] = static_cast<double>(screen.window->LastFrameCounts().objects);
 }
-BENCHMARK(BM_FrameOverChatLog)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOverChatLog)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Every frame scrolls a pixel, so the layout of the whole log runs each frame as well.
 void BM_FrameScrollingChatLog(benchmark::State& state) {
@@ -59,7 +59,7 @@ void BM_FrameScrollingChatLog(benchmark::State& state) {
     }
     state.counters["drawn"] = static_cast<double>(screen.window->LastFrameCounts().objects);
 }
-BENCHMARK(BM_FrameScrollingChatLog)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameScrollingChatLog)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace oru::render
