@@ -22,7 +22,7 @@ WordTable::WordTable() : slots_(1024) {
 
 std::uint64_t WordTable::Head(std::string_view word) {
     std::uint64_t head = 0;
-    std::memcpy(&head, word.data(), word.size() < kHeadBytes ? word.size() : kHeadBytes);
+    if (!word.empty()) std::memcpy(&head, word.data(), word.size() < kHeadBytes ? word.size() : kHeadBytes);
     return head;
 }
 
