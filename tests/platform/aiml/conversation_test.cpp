@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,114 @@ TEST(OruConversationTest, EveryPatternAndOrdinaryLinesGetAnAnswerWithinTheLimits
         EXPECT_EQ(result.stop, RequestStop::None) << line;
         EXPECT_FALSE(result.output.empty()) << line;
     }
+}
+
+// One trap per row: a short exchange, what each answer must (and must not) say, and what Oru remembers after it.
+struct Step {
+    std::string line;
+    std::string says = {};
+    std::string neverSays = {};
+};
+
+struct Trap {
+    std::string name;
+    std::vector<Step> steps;
+    std::vector<std::pair<std::string, std::string>> remembers;  // predicate, value ("" = nothing stored)
+};
+
+// Failures name the row instead of printing its bytes.
+void PrintTo(const Trap& trap, std::ostream* out) { *out << trap.name; }
+
+class OruTrapTest : public ::testing::TestWithParam<Trap> {};
+
+TEST_P(OruTrapTest, RepliesAreCheckedBeforeTheyAreRemembered) {
+    const Trap& trap = GetParam();
+    OruBot oru;
+    for (const Step& step : trap.steps) {
+        const std::string answer = oru.Ask(step.line);
+        EXPECT_FALSE(answer.empty()) << step.line;
+        if (!step.says.empty()) {
+            EXPECT_NE(Lower(answer).find(Lower(step.says)), std::string::npos) << step.line << " -> " << answer;
+        }
+        if (!step.neverSays.empty()) {
+            EXPECT_EQ(Lower(answer).find(Lower(step.neverSays)), std::string::npos) << step.line << " -> " << answer;
+        }
+    }
+    for (const auto& [predicate, value] : trap.remembers)
+        EXPECT_EQ(oru.user->Predicates().Get(predicate), value) << predicate;
+}
+
+const std::string kGarbage = "asdkjh qwe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Traps, OruTrapTest,
+    ::testing::Values(
+        Trap{"AgeGarbage", {{"how old are you", "How old are you?"}, {kGarbage, "", "asdkjh"}}, {{"age", ""}}},
+        Trap{"AgeNumber",
+             {{"how old are you"}, {"I am 17", "17", "How long"}, {"how old am I", "17"}},
+             {{"age", "17"}}},
+        Trap{"AgeWithoutTheQuestion", {{"I am 17", "17", "How long"}}, {{"age", "17"}}},
+        Trap{"AgeInWords", {{"how old are you"}, {"twenty one", "21"}}, {{"age", "21"}}},
+        Trap{"AgeCorrected", {{"how old are you"}, {"I'm 25 years old"}, {"no wait I am 26", "26"}}, {{"age", "26"}}},
+        Trap{"AgeShortAnswers",
+             {{"how old are you"}, {"yes"}, {"how old are you"}, {"no"}, {"how old are you"}, {"lol"},
+              {"how old are you"}, {"idk"}, {"how old are you"}, {"maybe"}, {"how old are you"}, {"hmm"}},
+             {{"age", ""}}},
+        Trap{"NameLongSentence",
+             {{"hello", "What is your name?"}, {"the weather is nice and the sun is out today", "", "Nice to meet you"}},
+             {{"name", ""}}},
+        Trap{"NameNumber", {{"hello"}, {"17", "age"}}, {{"name", ""}, {"age", "17"}}},
+        Trap{"NameFeeling", {{"hello"}, {"very sleepy", "What is your name?"}}, {{"name", ""}, {"mood", "tired"}}},
+        Trap{"NamePause", {{"hello"}, {"ok", "What is your name?"}, {"hmm"}, {"maybe"}}, {{"name", ""}, {"mood", ""}}},
+        Trap{"NameGiven", {{"hello"}, {"anna lee", "Anna Lee"}}, {{"name", "Anna Lee"}}},
+        Trap{"NameWithMore", {{"my name is Bob and I like tea", "Bob"}}, {{"name", "Bob"}, {"like", "tea"}}},
+        Trap{"MoodWords",
+             {{"how are you"}, {"meh"}, {"how are you"}, {"a bit sleepy"}, {"how are you"}, {kGarbage, "", "asdkjh"}},
+             {{"mood", "tired"}}},
+        Trap{"SkillIsNotAMood", {{"I am good at chess"}}, {{"mood", ""}}},
+        Trap{"FineAndYou", {{"I'm fine thanks, and you?", "I am good too"}}, {{"mood", "fine"}}},
+        Trap{"FoodChecked",
+             {{"what is your favorite food"}, {kGarbage, "", "asdkjh"}, {"what is your favorite food"}, {"pizza", "pizza"}},
+             {{"food", "pizza"}}},
+        Trap{"ColorChecked",
+             {{"what is your favorite color"}, {kGarbage, "", "asdkjh"}, {"what is your favorite color"}, {"blue"}},
+             {{"color", "blue"}}},
+        Trap{"OtherFavoriteIsNotAColor",
+             {{"what is your favorite sport", "What is your favorite sport?"}, {"football", "football", "color"},
+              {"what is my favorite sport", "football"}},
+             {{"color", ""}, {"favoritekind", "sport"}}},
+        Trap{"MusicChecked",
+             {{"what music do you like"}, {kGarbage, "", "asdkjh"}, {"what music do you like"}, {"jazz", "jazz"}},
+             {{"music", "jazz"}}},
+        Trap{"HomeChecked", {{"where do you live"}, {"17"}, {"where do you live"}, {"Lyon", "Lyon"}}, {{"city", "Lyon"}}},
+        Trap{"SingerNotYes",
+             {{"do you like pop", "favorite singer"}, {"yes", "Who is your favorite singer?"}},
+             {{"singer", ""}}},
+        Trap{"InstrumentNotNo",
+             {{"let's talk about music"}, {"jazz"}, {"yes", "Which instrument"}, {"no"}},
+             {{"instrument", ""}}},
+        Trap{"PetChecked",
+             {{"what is your favorite animal", "Do you have a pet?"}, {kGarbage, "", "asdkjh"},
+              {"what is your favorite animal"}, {"yes a dog", "its name"}, {"Rex", "Rex"}},
+             {{"pet", "a dog"}, {"petname", "Rex"}}},
+        Trap{"TopicGarbage", {{"never mind", "What would you like to talk about?"}, {kGarbage, "", "asdkjh"}}, {}},
+        Trap{"GameWordsOutsideTheGame", {{"hint", "guessing game"}, {"yes", "thinking of an animal"}}, {}}),
+    [](const ::testing::TestParamInfo<Trap>& row) { return row.param.name; });
+
+TEST(OruConversationTest, CheckedFactsSurviveABrainSaveAndLoad) {
+    std::string brain;
+    {
+        OruBot oru;
+        for (const char* line : {"hello", "mia", "how old are you", "I am 19", "how are you", "a bit sleepy",
+                                 "what is your favorite food", "ramen", "what is your favorite color", "green"})
+            (void)oru.Ask(line);
+        brain = oru.user->PredicatesToXml();
+    }
+    OruBot later;
+    ASSERT_TRUE(later.user->LoadPredicatesFromText(brain).Ok());
+    const std::string summary = later.Ask("what do you know about me");
+    for (const char* fact : {"Mia", "19", "ramen", "green", "tired"})
+        EXPECT_NE(summary.find(fact), std::string::npos) << fact << " in " << summary;
 }
 
 }  // namespace
