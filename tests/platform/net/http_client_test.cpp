@@ -177,9 +177,10 @@ TEST_F(HttpClientTest, TransportErrorsAreOutcomesToo) {
         EXPECT_TRUE(r.body.empty()) << cases[i].name;
         EXPECT_EQ(calls[ids[i]], 1) << cases[i].name;
     }
-    // curl says "Connection timed out" for a connect, "Operation timed out" for a silent server.
-    EXPECT_THAT(outcomes[ids.back()].error, ::testing::HasSubstr("Connection timed out"));
-    EXPECT_THAT(outcomes[ids[0]].error, ::testing::HasSubstr("Operation timed out"));
+    // The text names the phase; curl's wording for a connect time-out depends on where the clock ran
+    // out ("Connection timed out", or "Failed to connect ... Timeout was reached").
+    EXPECT_THAT(outcomes[ids.back()].error, ::testing::ContainsRegex("[Cc]onnect"));
+    EXPECT_THAT(outcomes[ids[0]].error, ::testing::ContainsRegex("timed out|Timeout"));
 }
 
 TEST_F(HttpClientTest, RequestsRefusedBeforeSendingAreDeliveredInPoll) {
