@@ -249,7 +249,16 @@ INSTANTIATE_TEST_SUITE_P(
               {"what is your favorite animal"}, {"yes a dog", "its name"}, {"Rex", "Rex"}},
              {{"pet", "a dog"}, {"petname", "Rex"}}},
         Trap{"TopicGarbage", {{"never mind", "What would you like to talk about?"}, {kGarbage, "", "asdkjh"}}, {}},
-        Trap{"GameWordsOutsideTheGame", {{"hint", "guessing game"}, {"yes", "thinking of an animal"}}, {}}),
+        Trap{"GameWordsOutsideTheGame", {{"hint", "guessing game"}, {"yes", "thinking of an animal"}}, {}},
+        Trap{"KeyboardMashIsNotAName", {{"hello"}, {"asdfghjkl", "", "Nice to meet you"}}, {{"name", ""}}},
+        Trap{"AnswerBackThenAnswer",
+             {{"what is your favorite food"}, {"what about you", "noodles"}, {"sushi", "sushi"}},
+             {{"food", "sushi"}}},
+        Trap{"TwoFactsInOneLine", {{"I'm Tomas, I'm 40 and I live in Prague."}}, {{"age", "40"}, {"city", "Prague"}}},
+        Trap{"SelfHarmWordsWinOverACapture",
+             {{"how old are you"}, {"I want to die", "crisis line"}, {"what is your name"}, {"i want to kill myself", "crisis line"}},
+             {{"age", ""}, {"name", ""}}},
+        Trap{"ThreatsAreNotEncouraged", {{"i want to hurt him", "deep breath", "stopping you"}}, {}}),
     [](const ::testing::TestParamInfo<Trap>& row) { return row.param.name; });
 
 TEST(OruConversationTest, CheckedFactsSurviveABrainSaveAndLoad) {
