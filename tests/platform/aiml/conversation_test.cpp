@@ -120,7 +120,7 @@ TEST(OruConversationTest, FollowUpsDependOnWhatOruJustAsked) {
     EXPECT_NE(Lower(jazz).find("jazz"), std::string::npos) << jazz;
     EXPECT_NE(jazz.find("Do you play an instrument?"), std::string::npos) << jazz;
     EXPECT_EQ(oru.Ask("yes"), "That is amazing! Which instrument do you play?");
-    EXPECT_EQ(oru.Ask("piano"), "The piano! I wish I could hear you play.");
+    EXPECT_EQ(oru.Ask("piano"), "The piano! I wish I could hear you play. How long have you played?");
     // The same word without that question before it is not taken as an instrument.
     EXPECT_EQ(oru.Ask("piano"), "Piano is my favorite instrument. Soft piano and rain go together perfectly.");
     EXPECT_NE(oru.Ask("yes").find(""), std::string::npos);
