@@ -12,6 +12,8 @@
 
 #include "platform/orm/orm.h"
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 struct Line {
@@ -27,22 +29,6 @@ struct Line {
 
 constexpr int kRows = 100000;
 
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oru-orm-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        dir_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    [[nodiscard]] std::string File(const char* name) const { return (dir_ / name).string(); }
-
-  private:
-    std::filesystem::path dir_;
-};
 
 // Rows like the greeting CSV's: a short title, one in a hundred holding "hello", and a sentence.
 std::vector<Line> MakeRows() {
@@ -61,8 +47,8 @@ void Replace(orm::Connection& db, std::vector<Line>& rows) {
 }
 
 void BM_ReplaceTable(benchmark::State& state) {
-    Scratch scratch;
-    orm::Connection db(scratch.File("bench.db"));
+    oru::testing::TempDir scratch;
+    orm::Connection db((scratch.path() / "bench.db").string());
     std::vector<Line> rows = MakeRows();
     for (auto _ : state) Replace(db, rows);
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -72,8 +58,8 @@ BENCHMARK(BM_ReplaceTable)->Unit(benchmark::kMillisecond);
 // A database file already holding the rows, for the read benchmarks.
 struct FilledTable {
     FilledTable() { Replace(db, rows); }
-    Scratch scratch;
-    orm::Connection db{scratch.File("bench.db")};
+    oru::testing::TempDir scratch;
+    orm::Connection db{(scratch.path() / "bench.db").string()};
     std::vector<Line> rows = MakeRows();
 };
 
@@ -99,18 +85,18 @@ void BM_SqliteCliImport(benchmark::State& state) {
         state.SkipWithError("sqlite3 is not installed");
         return;
     }
-    Scratch scratch;
-    const std::string csv = scratch.File("rows.csv");
+    oru::testing::TempDir scratch;
+    const std::string csv = (scratch.path() / "rows.csv").string();
     {
         std::ofstream out(csv, std::ios::binary);
         for (const Line& row : MakeRows()) out << *row.Title << ",\"" << *row.Content << "\"\n";
     }
-    const std::string script = scratch.File("import.sql");
+    const std::string script = (scratch.path() / "import.sql").string();
     // .import fills every column from the CSV, so its table has only the two text columns.
     std::ofstream(script) << "drop table if exists \"ChatbotAIWord\";\n"
                           << "create table \"ChatbotAIWord\"(\"Title\" varchar, \"Content\" varchar);\n"
                           << ".import --csv '" << csv << "' ChatbotAIWord\n";
-    const std::string command = "sqlite3 '" + scratch.File("cli.db") + "' < '" + script + "'";
+    const std::string command = "sqlite3 '" + (scratch.path() / "cli.db").string() + "' < '" + script + "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("sqlite3 failed");

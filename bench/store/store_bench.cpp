@@ -12,26 +12,12 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 constexpr int kRows = 100000;
 
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oru-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        dir_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    const std::filesystem::path& Dir() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
 
 // Greeting-like rows: a short title (one in a hundred holding "hello") and a Vietnamese sentence.
 void WriteCsv(const std::filesystem::path& path) {
@@ -45,16 +31,16 @@ void WriteCsv(const std::filesystem::path& path) {
 }
 
 void BM_GreetingImport(benchmark::State& state) {
-    Scratch scratch;
+    oru::testing::TempDir scratch;
     const std::filesystem::path previous = std::filesystem::current_path();
-    WriteCsv(scratch.Dir() / oru::game::CSVParsing::kGreetingCsvPath);
-    std::filesystem::create_directories(scratch.Dir() / "data");
-    std::filesystem::current_path(scratch.Dir());
+    WriteCsv(scratch.path() / oru::game::CSVParsing::kGreetingCsvPath);
+    std::filesystem::create_directories(scratch.path() / "data");
+    std::filesystem::current_path(scratch.path());
     oru::Log::SetConsole(false);
     {
         oru::EngineOptions options;
-        options.app.persistentDataPath = scratch.Dir() / "data";
-        options.app.dataPath = scratch.Dir() / "package";
+        options.app.persistentDataPath = scratch.path() / "data";
+        options.app.dataPath = scratch.path() / "package";
         options.inMemoryPreferences = true;
         oru::Engine engine(std::move(options));
         oru::Scene& scene = engine.CreateLiveScene("Bench");
@@ -82,16 +68,16 @@ void BM_SqliteCliImport(benchmark::State& state) {
         state.SkipWithError("sqlite3 is not installed");
         return;
     }
-    Scratch scratch;
-    const std::filesystem::path csv = scratch.Dir() / "Chatbot.csv";
+    oru::testing::TempDir scratch;
+    const std::filesystem::path csv = scratch.path() / "Chatbot.csv";
     WriteCsv(csv);
-    const std::filesystem::path script = scratch.Dir() / "import.sql";
+    const std::filesystem::path script = scratch.path() / "import.sql";
     // .import fills every column from the CSV, so its table has only the two text columns.
     std::ofstream(script) << "drop table if exists \"ChatbotAIWord\";\n"
                           << "create table \"ChatbotAIWord\"(\"Title\" varchar, \"Content\" varchar);\n"
                           << ".import --csv '" << csv.string() << "' ChatbotAIWord\n";
     const std::string command =
-        "sqlite3 '" + (scratch.Dir() / "cli.db").string() + "' < '" + script.string() + "'";
+        "sqlite3 '" + (scratch.path() / "cli.db").string() + "' < '" + script.string() + "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("sqlite3 failed");
