@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\0');
     const std::string_view aiml = input.substr(0, split);
-    std::string_view requests = split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
+    std::string_view requests =
+        split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
 
     auto bot = MakeBot();
     auto created = User::Create("fuzz", *bot);
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever the knowledge stored, the brain text must read back as the same predicates.
     const std::string brain = user.PredicatesToXml();
     auto reread = User::Create("fuzz", *bot);
-    if (!reread || !reread.Value()->LoadPredicatesFromText(brain) || reread.Value()->PredicatesToXml() != brain)
+    if (!reread || !reread.Value()->LoadPredicatesFromText(brain) ||
+        reread.Value()->PredicatesToXml() != brain)
         std::abort();
     return 0;
 }

@@ -26,7 +26,8 @@ bool IsValidUtf8(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = oru::game::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string text =
+        oru::game::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!IsValidUtf8(text)) std::abort();
     oru::game::LineReader reader(text);
     std::size_t lines = 0;

@@ -1,7 +1,7 @@
 // Oru's entry point: command line, settings, then the window or the headless loop.
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -20,7 +20,9 @@
 namespace {
 
 std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 std::filesystem::path ExecutablePath(const char* argv0) {
     std::error_code ec;
@@ -36,9 +38,12 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::string screenshot, language, dataDir, scene, config;
     cli.add_flag("--headless", headless, "run the frame loop without a window");
-    cli.add_option("--frames", frames, "stop after this many frames (0: run until closed)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--screenshot", screenshot, "write a PNG of the window after the last frame (needs --frames)");
-    cli.add_option("--language", language, "device language, as a name or code (vi, Vietnamese); default: the locale");
+    cli.add_option("--frames", frames, "stop after this many frames (0: run until closed)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", screenshot,
+                   "write a PNG of the window after the last frame (needs --frames)");
+    cli.add_option("--language", language,
+                   "device language, as a name or code (vi, Vietnamese); default: the locale");
     cli.add_option("--data-dir", dataDir, "folder for saved state and logs; default: $XDG_DATA_HOME/Oru");
     cli.add_option("--scene", scene, "open this scene instead of the start menu (debug screens)");
     cli.add_option("--config", config, "settings file; default: settings.conf in the data folder");
@@ -49,19 +54,21 @@ int main(int argc, char** argv) {
     if (!language.empty()) {
         lang = oru::ParseSystemLanguage(language);
         if (!lang) {
-            std::fprintf(stderr, "oru: unknown language \"%s\" (use a name such as Vietnamese or a code such as vi)\n",
-                         language.c_str());
+            std::fprintf(
+                stderr, "oru: unknown language \"%s\" (use a name such as Vietnamese or a code such as vi)\n",
+                language.c_str());
             return 2;
         }
     }
     oru::EngineOptions options;
-    options.app = oru::AppInfo::Detect(ExecutablePath(argv[0]),
-                                       dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir), lang);
+    options.app = oru::AppInfo::Detect(
+        ExecutablePath(argv[0]),
+        dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir), lang);
     std::error_code ec;
     std::filesystem::create_directories(options.app.persistentDataPath, ec);
     if (ec) {
-        std::fprintf(stderr, "oru: cannot create the data folder %s: %s\n", options.app.persistentDataPath.c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "oru: cannot create the data folder %s: %s\n",
+                     options.app.persistentDataPath.c_str(), ec.message().c_str());
         return 2;
     }
     oru::Log::OpenFile(options.app.persistentDataPath / "oru.log");
@@ -97,8 +104,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "oru: no scene named \"%s\"\n", first.c_str());
         return 2;
     }
-    oru::Log::InfoF("Oru started: language {}, data in {}{}", oru::SystemLanguageName(engine.App().systemLanguage),
-                    engine.App().persistentDataPath.string(), window ? ", video " + window->VideoDriver() : ", headless");
+    oru::Log::InfoF(
+        "Oru started: language {}, data in {}{}", oru::SystemLanguageName(engine.App().systemLanguage),
+        engine.App().persistentDataPath.string(), window ? ", video " + window->VideoDriver() : ", headless");
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

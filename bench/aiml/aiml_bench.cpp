@@ -30,7 +30,8 @@ struct GeneratedBase {
     GeneratedBase() {
         folder = std::filesystem::temp_directory_path() / ("oru-aiml-bench-" + std::to_string(::getpid()));
         knowledge = bench::GenerateKnowledge(kCategories);
-        if (auto written = bench::WriteKnowledgeBase(knowledge, folder, ORU_SOURCE_RESOURCES "/config"); !written) {
+        if (auto written = bench::WriteKnowledgeBase(knowledge, folder, ORU_SOURCE_RESOURCES "/config");
+            !written) {
             std::fprintf(stderr, "%s\n", written.Message().c_str());
             std::abort();
         }
@@ -110,7 +111,8 @@ void BM_AnswerVariedLines(benchmark::State& state) {
     }
     std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
     state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
-    state.counters["answered_pct"] = 100.0 * static_cast<double>(answered) / static_cast<double>(state.iterations());
+    state.counters["answered_pct"] =
+        100.0 * static_cast<double>(answered) / static_cast<double>(state.iterations());
     state.counters["max_rss_MB"] = MaxResidentMegabytes();
     state.counters["bot_MB"] = static_cast<double>(bot->MemoryBytes()) / 1e6;
 }

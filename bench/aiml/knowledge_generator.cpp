@@ -11,7 +11,7 @@ namespace {
 
 // splitmix64: the standard library's distributions differ between implementations, this does not.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
     std::uint64_t Next() {
         std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
@@ -22,13 +22,14 @@ public:
     std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
     bool Chance(int percent) { return Below(100) < static_cast<std::size_t>(percent); }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 std::vector<std::string> MakeVocabulary(Random& random, std::size_t count) {
-    static const char* const kSyllables[] = {"ka", "lo", "mi", "ru", "te", "na", "so", "vi", "de", "po", "sha", "ti",
-                                             "mo", "ra", "ne", "lu", "ba", "ki", "fe", "go", "yu", "zo", "ha", "ri"};
+    static const char* const kSyllables[] = {"ka", "lo", "mi",  "ru", "te", "na", "so", "vi",
+                                             "de", "po", "sha", "ti", "mo", "ra", "ne", "lu",
+                                             "ba", "ki", "fe",  "go", "yu", "zo", "ha", "ri"};
     constexpr std::size_t kCount = std::size(kSyllables);
     std::vector<std::string> words;
     words.reserve(count);
@@ -63,7 +64,8 @@ std::string Sentence(Random& random, const std::vector<std::string>& words, std:
 GeneratedKnowledge GenerateKnowledge(std::size_t categories, std::uint64_t seed) {
     Random random(seed);
     const std::vector<std::string> words = MakeVocabulary(random, 6000);
-    const std::vector<std::string> topics = {"COOKING", "THE SEA", "OLD GAMES", "STARS AND PLANETS", "GARDENS"};
+    const std::vector<std::string> topics = {"COOKING", "THE SEA", "OLD GAMES", "STARS AND PLANETS",
+                                             "GARDENS"};
     GeneratedKnowledge knowledge;
     std::vector<std::string> patterns;  // plain patterns, targets for <srai>
     patterns.reserve(categories);
@@ -123,14 +125,17 @@ GeneratedKnowledge GenerateKnowledge(std::size_t categories, std::uint64_t seed)
                     Sentence(random, words, 1 + random.Below(2)) + "!</li></random>";
         } else if (kind < 44) {
             templ = "<think><set name=\"w" + std::to_string(random.Below(20)) + "\">" +
-                    Sentence(random, words, 1) + "</set></think>" + Sentence(random, words, 2 + random.Below(3)) + ".";
+                    Sentence(random, words, 1) + "</set></think>" +
+                    Sentence(random, words, 2 + random.Below(3)) + ".";
         } else if (kind < 50) {
-            templ = Sentence(random, words, 2) + " <get name=\"w" + std::to_string(random.Below(20)) + "\"/> " +
-                    Sentence(random, words, 2) + ".";
+            templ = Sentence(random, words, 2) + " <get name=\"w" + std::to_string(random.Below(20)) +
+                    "\"/> " + Sentence(random, words, 2) + ".";
         } else if (pattern.back() == '*') {
-            templ = Sentence(random, words, 2) + " <star/> " + Sentence(random, words, 1 + random.Below(3)) + ".";
+            templ =
+                Sentence(random, words, 2) + " <star/> " + Sentence(random, words, 1 + random.Below(3)) + ".";
         } else {
-            templ = Sentence(random, words, 2 + random.Below(3)) + ". " + Sentence(random, words, 1 + random.Below(2)) + "?";
+            templ = Sentence(random, words, 2 + random.Below(3)) + ". " +
+                    Sentence(random, words, 1 + random.Below(2)) + "?";
         }
 
         text += "<category><pattern>" + pattern + "</pattern>";
@@ -143,13 +148,15 @@ GeneratedKnowledge GenerateKnowledge(std::size_t categories, std::uint64_t seed)
         }
         if (random.Chance(40)) {
             for (char& c : line) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-            knowledge.lines.push_back(line + (random.Chance(30) ? "? " + Sentence(random, words, 3) + "." : ""));
+            knowledge.lines.push_back(line +
+                                      (random.Chance(30) ? "? " + Sentence(random, words, 3) + "." : ""));
         }
         ++knowledge.categories;
         if (++inFile == perFile) closeFile();
     }
     if (inFile) closeFile();
-    for (int i = 0; i < 200; ++i) knowledge.lines.push_back("nothing here matches " + Sentence(random, words, 4));
+    for (int i = 0; i < 200; ++i)
+        knowledge.lines.push_back("nothing here matches " + Sentence(random, words, 4));
     return knowledge;
 }
 

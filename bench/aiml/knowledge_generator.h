@@ -23,7 +23,8 @@ struct GeneratedKnowledge {
 // <that>, topics, <srai> reductions, <random>, and set/get.
 GeneratedKnowledge GenerateKnowledge(std::size_t categories, std::uint64_t seed = 20240601);
 
-// Writes base/aiml/*.aiml and base/lines.txt, and copies the settings documents of configFolder to base/config.
+// Writes base/aiml/*.aiml and base/lines.txt, and copies the settings documents of configFolder to
+// base/config.
 Status WriteKnowledgeBase(const GeneratedKnowledge& knowledge, const std::filesystem::path& base,
                           const std::filesystem::path& configFolder);
 

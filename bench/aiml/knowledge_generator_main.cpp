@@ -1,6 +1,5 @@
 // oru-aiml-gen: writes the generated large knowledge base to a folder that oru-aiml can load.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "bench/aiml/knowledge_generator.h"
@@ -19,7 +18,7 @@ int main(int argc, char** argv) {
         std::cerr << "oru-aiml-gen: " << written.Message() << '\n';
         return 2;
     }
-    std::cerr << knowledge.categories << " categories, " << knowledge.bytes << " bytes of AIML, " << knowledge.lines.size()
-              << " lines\n";
+    std::cerr << knowledge.categories << " categories, " << knowledge.bytes << " bytes of AIML, "
+              << knowledge.lines.size() << " lines\n";
     return 0;
 }

@@ -2,7 +2,6 @@
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -35,15 +34,18 @@ double MaxResidentMegabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Answers each line of standard input with an AIML bot loaded from BASE (config/ and aiml/)."};
+    CLI::App app{
+        "Answers each line of standard input with an AIML bot loaded from BASE (config/ and aiml/)."};
     std::string base;
     std::string brain;
     bool stats = false;
     bool verbose = false;
     std::uint64_t seed = 0;
     app.add_option("BASE", base, "the bot's base folder")->required();
-    app.add_option("--brain", brain, "load the user's predicates from FILE first, save them after the last line");
-    app.add_flag("--stats", stats, "write the load time, the category count and the median answer time to stderr");
+    app.add_option("--brain", brain,
+                   "load the user's predicates from FILE first, save them after the last line");
+    app.add_flag("--stats", stats,
+                 "write the load time, the category count and the median answer time to stderr");
     // A fixed seed makes <random> pick the same items every run, so two builds' answers can be diffed.
     auto* seedOption = app.add_option("--seed", seed, "seed the bot's random choices (default: random)");
     app.add_flag("-v,--verbose", verbose, "also write the interpreter's info lines to stderr");
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         oru::aiml::Result result = bot.Chat(line, user);
         std::string& answer = result.output;
-        std::replace_if(answer.begin(), answer.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            answer.begin(), answer.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         std::cout << answer << '\n';
         micros.push_back(std::chrono::duration<double, std::micro>(result.duration).count());
     }
@@ -89,12 +92,15 @@ int main(int argc, char** argv) {
     if (stats) {
         double median = 0;
         if (!micros.empty()) {
-            std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
+            std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2),
+                             micros.end());
             median = micros[micros.size() / 2];
         }
-        std::fprintf(stderr, "load: %.1f ms\ncategories: %zu\nanswers: %zu\nmedian answer: %.2f us\nmax resident: %.1f MB\n",
-                     std::chrono::duration<double, std::milli>(loadTime).count(), bot.Size(), micros.size(), median,
-                     MaxResidentMegabytes());
+        std::fprintf(
+            stderr,
+            "load: %.1f ms\ncategories: %zu\nanswers: %zu\nmedian answer: %.2f us\nmax resident: %.1f MB\n",
+            std::chrono::duration<double, std::milli>(loadTime).count(), bot.Size(), micros.size(), median,
+            MaxResidentMegabytes());
     }
     return status;
 }

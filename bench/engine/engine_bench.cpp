@@ -11,12 +11,12 @@ namespace {
 using namespace oru;
 
 class Busy : public Behaviour {
-public:
+  public:
     int frames = 0;
     void Update() override { ++frames; }
     void Ping() { ++frames; }
 
-protected:
+  protected:
     const MethodTable& Methods() const override {
         static const auto t = MethodTable::Of<Busy>({{"Ping", &Busy::Ping}});
         return t;
@@ -47,7 +47,7 @@ void BM_FrameWith1000BehavioursAnd100Timers(benchmark::State& state) {
 BENCHMARK(BM_FrameWith1000BehavioursAnd100Timers);
 
 class Listener : public Behaviour {
-public:
+  public:
     int heard = 0;
     void Hear(Component*, const game::BusParam& p) { heard += static_cast<int>(p.AsString().size()); }
 };
@@ -59,7 +59,8 @@ void BM_PostTo8Listeners(benchmark::State& state) {
     auto& bus = game::EventDispatcher::Instance();
     for (int i = 0; i < 8; ++i) {
         auto& l = s.CreateObject("L").AddComponent<Listener>();
-        bus.RegisterListener(game::EventID::OnAddTextChatOutput, game::BusListener::Member(&l, &Listener::Hear));
+        bus.RegisterListener(game::EventID::OnAddTextChatOutput,
+                             game::BusListener::Member(&l, &Listener::Hear));
     }
     const std::string line = "A line long enough that copying it would have to allocate memory.";
     const std::size_t before = bench::AllocationCount();
@@ -69,7 +70,8 @@ void BM_PostTo8Listeners(benchmark::State& state) {
         ++posts;
     }
     const std::size_t allocations = bench::AllocationCount() - before;
-    state.counters["allocations_per_post"] = posts ? static_cast<double>(allocations) / static_cast<double>(posts) : 0;
+    state.counters["allocations_per_post"] =
+        posts ? static_cast<double>(allocations) / static_cast<double>(posts) : 0;
     if (allocations != 0) state.SkipWithError("a post allocated memory");
 }
 BENCHMARK(BM_PostTo8Listeners);

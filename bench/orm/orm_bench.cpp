@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/orm/orm.h"
-
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,7 +27,6 @@ struct Line {
 };
 
 constexpr int kRows = 100000;
-
 
 // Rows like the greeting CSV's: a short title, one in a hundred holding "hello", and a sentence.
 std::vector<Line> MakeRows() {

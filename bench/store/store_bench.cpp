@@ -11,13 +11,11 @@
 #include "game/store/csv_parsing.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kRows = 100000;
-
 
 // Greeting-like rows: a short title (one in a hundred holding "hello") and a Vietnamese sentence.
 void WriteCsv(const std::filesystem::path& path) {

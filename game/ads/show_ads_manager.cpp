@@ -1,9 +1,9 @@
 // The ad manager: start-up requests, the shop and unlock paths, reload timers, event log lines.
-#include "game/core/persistent_singleton.h"
 #include "game/ads/show_ads_manager.h"
 
 #include "game/ads/ad_ids.h"
 #include "game/core/my_constant.h"
+#include "game/core/persistent_singleton.h"
 #include "platform/adsdk/ad_load_request.h"
 #include "platform/adsdk/banner_strip.h"
 #include "platform/adsdk/popup_ad.h"
@@ -67,7 +67,9 @@ const MethodTable& ShowAdsManager::Methods() const {
     return table;
 }
 
-void ShowAdsManager::Awake() { ClaimPersistentInstance(instance, *this); }
+void ShowAdsManager::Awake() {
+    ClaimPersistentInstance(instance, *this);
+}
 
 void ShowAdsManager::Start() {
     // A duplicate is on its way out: it must not request ads or attach a second set of handlers.

@@ -59,12 +59,14 @@ void ChatWindowExampleMobileWeb::Start() {
 
     EventDispatcherExtension::RegisterListener(
         this, EventID::OnTranslate,
-        BusListener::Bound(this, &kOnTranslateKey,
-                           [this](Component*, const BusParam& p) { OnTranslate(std::string(p.AsString())); }));
+        BusListener::Bound(this, &kOnTranslateKey, [this](Component*, const BusParam& p) {
+            OnTranslate(std::string(p.AsString()));
+        }));
     EventDispatcherExtension::RegisterListener(
         this, EventID::OnTranslateAnser,
-        BusListener::Bound(this, &kOnTranslateAnserKey,
-                           [this](Component*, const BusParam& p) { OnTranslateAnser(std::string(p.AsString())); }));
+        BusListener::Bound(this, &kOnTranslateAnserKey, [this](Component*, const BusParam& p) {
+            OnTranslateAnser(std::string(p.AsString()));
+        }));
 }
 
 void ChatWindowExampleMobileWeb::OnDisable() {

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "game/conversation/chatbot_mobile_web.h"
 #include "platform/engine/component.h"
@@ -15,7 +14,7 @@
 namespace oru::game {
 
 class ChatWindowExampleMobileWeb : public Behaviour {
-public:
+  public:
     Ref<InputField> inputField;
     Ref<Text> robotOutput;
 
@@ -27,7 +26,7 @@ public:
 
     ChatbotMobileWeb* Bot() const { return bot.get(); }
 
-private:
+  private:
     void OnTranslate(const std::string& text);
     void TranslateAnswer(const std::string& answer);
     void OnTranslateAnser(const std::string& text);
@@ -36,8 +35,8 @@ private:
     std::vector<TextResource> aimlFiles;
     std::vector<std::string> aimlXmlDocumentListFileName;
     std::vector<std::unique_ptr<pugi::xml_document>> aimlXmlDocumentList;
-    TextResource GlobalSettings, GenderSubstitutions, Person2Substitutions, PersonSubstitutions, Substitutions,
-        DefaultPredicates, Splitters;
+    TextResource GlobalSettings, GenderSubstitutions, Person2Substitutions, PersonSubstitutions,
+        Substitutions, DefaultPredicates, Splitters;
     std::unique_ptr<ChatbotMobileWeb> bot;
     bool brainLoaded_ = false;
 };

@@ -26,9 +26,14 @@ ChatbotMobileWeb::ChatbotMobileWeb() {
     // The interpreter's own lines go to the engine log.
     AimlBot->SetLogSink([](aiml::LogLevel level, std::string_view text) {
         switch (level) {
-            case aiml::LogLevel::Error: Log::Error(text); break;
-            case aiml::LogLevel::Warning: Log::Warning(text); break;
-            default: break;  // its info lines are its own business
+            case aiml::LogLevel::Error:
+                Log::Error(text);
+                break;
+            case aiml::LogLevel::Warning:
+                Log::Warning(text);
+                break;
+            default:
+                break;  // its info lines are its own business
         }
     });
     auto user = aiml::User::Create(UserId, *AimlBot);
@@ -37,9 +42,9 @@ ChatbotMobileWeb::ChatbotMobileWeb() {
 }
 
 void ChatbotMobileWeb::LoadSettings(const std::string& GlobalSettings, const std::string& GenderSubstitutions,
-                                    const std::string& Person2Substitutions, const std::string& PersonSubstitutions,
-                                    const std::string& Substitutions, const std::string& DefaultPredicates,
-                                    const std::string& Splitters) {
+                                    const std::string& Person2Substitutions,
+                                    const std::string& PersonSubstitutions, const std::string& Substitutions,
+                                    const std::string& DefaultPredicates, const std::string& Splitters) {
     LoadMap(AimlBot->GlobalSettings(), GlobalSettings);
     LoadMap(AimlBot->GenderSubstitutions(), GenderSubstitutions);
     LoadMap(AimlBot->Person2Substitutions(), Person2Substitutions);
@@ -74,7 +79,9 @@ void ChatbotMobileWeb::LoadBrain() {
     }
 }
 
-std::string ChatbotMobileWeb::getOutput(const std::string& input) { return AimlBot->Chat(input, *myUser).output; }
+std::string ChatbotMobileWeb::getOutput(const std::string& input) {
+    return AimlBot->Chat(input, *myUser).output;
+}
 
 void ChatbotMobileWeb::SaveBrain() {
     const std::string text = myUser->PredicatesToXml();

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "platform/aiml/bot.h"
 #include "platform/aiml/user.h"
@@ -14,12 +13,12 @@ namespace oru::game {
 
 // A failure of the bot's loading, raised to the caller (the engine logs it at the callback).
 class BotLoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ChatbotMobileWeb {
-public:
+  public:
     static constexpr const char* UserId = "consoleUser";
 
     ChatbotMobileWeb();
@@ -31,12 +30,13 @@ public:
                       const std::string& Person2Substitutions, const std::string& PersonSubstitutions,
                       const std::string& Substitutions, const std::string& DefaultPredicates,
                       const std::string& Splitters);
-    void loadAIMLFromXML(const std::vector<const pugi::xml_document*>& aiml, const std::vector<std::string>& aimlFileName);
+    void loadAIMLFromXML(const std::vector<const pugi::xml_document*>& aiml,
+                         const std::vector<std::string>& aimlFileName);
     void LoadBrain();
     std::string getOutput(const std::string& input);
     void SaveBrain();
 
-private:
+  private:
     std::string keyUserSettings;
 };
 

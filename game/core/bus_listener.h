@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 
 #include "game/core/bus_param.h"
 #include "platform/engine/component.h"
@@ -15,7 +15,7 @@
 namespace oru::game {
 
 class BusListener {
-public:
+  public:
     // An absent listener: accepted by the bus, and dropped at its first delivery.
     BusListener() = default;
 
@@ -40,7 +40,8 @@ public:
     // A function run for target; `key` names the operation for equality (two listeners with the same
     // key and target are equal), so a class registers each of its lambdas under its own key.
     template <class T>
-    static BusListener Bound(T* target, const void* key, std::function<void(Component*, const BusParam&)> fn) {
+    static BusListener Bound(T* target, const void* key,
+                             std::function<void(Component*, const BusParam&)> fn) {
         BusListener l;
         l.SetTarget(target);
         l.kind_ = key;
@@ -57,7 +58,9 @@ public:
         BusListener l;
         l.kind_ = reinterpret_cast<const void*>(fn);
         l.freeFn_ = fn;
-        l.thunk_ = [](const BusListener& self, Component* sender, const BusParam& param) { self.freeFn_(sender, param); };
+        l.thunk_ = [](const BusListener& self, Component* sender, const BusParam& param) {
+            self.freeFn_(sender, param);
+        };
         return l;
     }
 
@@ -78,7 +81,7 @@ public:
                a.freeFn_ == b.freeFn_;
     }
 
-private:
+  private:
     using MethodBytes = unsigned char[2 * sizeof(void*)];
     void SetTarget(Object* target) {
         hasTarget_ = target != nullptr;

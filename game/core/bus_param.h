@@ -11,14 +11,14 @@ namespace oru::game {
 
 // Reading a parameter as the wrong type fails the listener that reads it.
 class BusParamTypeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A view, so that a post copies nothing: the text must outlive the (synchronous) delivery, which
 // any string the poster holds does.
 class BusParam {
-public:
+  public:
     BusParam() = default;
     BusParam(std::nullptr_t) {}
     BusParam(std::string_view text) : value_(text) {}
@@ -39,7 +39,7 @@ public:
         throw BusParamTypeError("event parameter is not a boxed integer");
     }
 
-private:
+  private:
     std::variant<std::monostate, std::string_view, std::int32_t> value_;
 };
 

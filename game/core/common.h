@@ -11,10 +11,12 @@
 namespace oru::game {
 
 class Common {
-public:
+  public:
     static void Log(std::string_view message) { oru::Log::Info(message); }
     template <class... A>
-    static void Log(fmt::format_string<A...> f, A&&... a) { oru::Log::Info(fmt::format(f, std::forward<A>(a)...)); }
+    static void Log(fmt::format_string<A...> f, A&&... a) {
+        oru::Log::Info(fmt::format(f, std::forward<A>(a)...));
+    }
 
     static void LogWarning(std::string_view message, const Object* context = nullptr) {
         oru::Log::Warning(WithContext(message, context));
@@ -25,7 +27,8 @@ public:
     }
 
     // A warning line only when the condition is false.
-    static void Warning(bool condition, std::string_view message = "Warning", const Object* context = nullptr) {
+    static void Warning(bool condition, std::string_view message = "Warning",
+                        const Object* context = nullptr) {
         if (!condition) LogWarning(message, context);
     }
     template <class... A>
@@ -42,7 +45,7 @@ public:
         if (!condition) oru::Log::Error(fmt::format(f, std::forward<A>(a)...));
     }
 
-private:
+  private:
     static std::string WithContext(std::string_view message, const Object* context) {
         if (!context) return std::string(message);
         return fmt::format("{} (object {}:{})", message, context->Id().slot, context->Id().generation);

@@ -8,7 +8,9 @@ namespace {
 Ref<EventDispatcher> s_instance;
 }
 
-EventDispatcher* EventDispatcher::Existing() { return s_instance.Get(); }
+EventDispatcher* EventDispatcher::Existing() {
+    return s_instance.Get();
+}
 
 EventDispatcher& EventDispatcher::Instance() {
     if (EventDispatcher* live = s_instance.Get()) return *live;

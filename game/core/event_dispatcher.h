@@ -12,7 +12,7 @@
 namespace oru::game {
 
 class EventDispatcher : public Behaviour {
-public:
+  public:
     // The live bus of the current scene; made (on an object "Singleton - EventDispatcher" of the active
     // scene) when there is none.
     static EventDispatcher& Instance();
@@ -31,7 +31,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     using List = std::vector<BusListener>;
     // Lists are shared with the deliveries that walk them, so a list emptied (and its entry removed)
     // by a nested post is not freed under the walk.

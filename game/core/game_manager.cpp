@@ -1,9 +1,9 @@
 // The persistent app state and its probe.
-#include "game/core/persistent_singleton.h"
 #include "game/core/game_manager.h"
 
 #include <stdexcept>
 
+#include "game/core/persistent_singleton.h"
 #include "game/store/data_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -16,7 +16,9 @@ Ref<GameManager> GameManager::instance;
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
-void GameManager::Awake() { ClaimPersistentInstance(instance, *this); }
+void GameManager::Awake() {
+    ClaimPersistentInstance(instance, *this);
+}
 
 bool GameManager::CheckForInternetConnection() {
     const auto& config = Engine::Current().Config();
@@ -46,8 +48,8 @@ void GameManager::GetChatbotAI_Hello_ByTitle() {
 }
 
 const MethodTable& GameManager::Methods() const {
-    static const auto table =
-        MethodTable::Of<GameManager>({{"GetChatbotAI_Hello_ByTitle", &GameManager::GetChatbotAI_Hello_ByTitle}});
+    static const auto table = MethodTable::Of<GameManager>(
+        {{"GetChatbotAI_Hello_ByTitle", &GameManager::GetChatbotAI_Hello_ByTitle}});
     return table;
 }
 

@@ -13,7 +13,7 @@ class DataService;
 struct ChatbotAIWord;
 
 class GameManager : public Behaviour {
-public:
+  public:
     GameManager();
     ~GameManager() override;
 
@@ -43,7 +43,7 @@ public:
     // The probe address: setting "probe.url".
     static constexpr const char* kDefaultProbeUrl = "http://www.example.com/";
 
-protected:
+  protected:
     const MethodTable& Methods() const override;
 };
 

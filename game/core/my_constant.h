@@ -10,7 +10,7 @@
 namespace oru::game {
 
 class MyConstant : public Component {
-public:
+  public:
     static constexpr std::string_view keyGioiTinh = "keyGioiTinh";
     static constexpr std::string_view keyTuoi = "keyTuoi";
     static constexpr std::string_view keyHairItem = "keyHairItem";
@@ -34,10 +34,11 @@ public:
 
     // In TypeItem order.
     static constexpr std::array<std::string_view, kTypeItemCount> unlockPrefixes = {
-        keyHairItem, keyEyeItem, keyTopItem, keyBottomItem, keyUnderwearItem, keySocksItem, keyShoesItem, keyBgItem};
+        keyHairItem,      keyEyeItem,   keyTopItem,   keyBottomItem,
+        keyUnderwearItem, keySocksItem, keyShoesItem, keyBgItem};
     static constexpr std::array<std::string_view, kTypeItemCount> useKeys = {
-        keyHairItemUse, keyEyeItemUse, keyTopItemUse, keyBottomItemUse, keyUnderwearItemUse, keySocksItemUse,
-        keyShoesItemUse, keyBgItemUse};
+        keyHairItemUse,      keyEyeItemUse,   keyTopItemUse,   keyBottomItemUse,
+        keyUnderwearItemUse, keySocksItemUse, keyShoesItemUse, keyBgItemUse};
 };
 
 }  // namespace oru::game

@@ -5,7 +5,16 @@
 
 namespace oru::game {
 
-enum class TypeItem : int { Hair = 0, Eye = 1, Top = 2, Bottom = 3, Underwear = 4, Socks = 5, Shoes = 6, Background = 7 };
+enum class TypeItem : int {
+    Hair = 0,
+    Eye = 1,
+    Top = 2,
+    Bottom = 3,
+    Underwear = 4,
+    Socks = 5,
+    Shoes = 6,
+    Background = 7
+};
 inline constexpr int kTypeItemCount = 8;
 
 // The wardrobe event of a category is OnUseHair plus the category's value.

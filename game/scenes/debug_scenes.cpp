@@ -17,7 +17,7 @@ namespace {
 // Shows on its text every log line written while the screen is open: the card screen only logs, and a
 // failure of either screen (which the engine logs) should be seen too.
 class DebugLogView : public Behaviour {
-public:
+  public:
     Ref<Text> view;
 
     void Update() override {
@@ -34,7 +34,7 @@ public:
         view->SetText(std::move(shown));
     }
 
-private:
+  private:
     LogCapture capture_;
 };
 

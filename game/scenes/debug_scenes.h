@@ -1,4 +1,5 @@
-// The database debug screens as scenes of their own, opened with `oru --scene CreateDBScript` or `ExistingDBScript`.
+// The database debug screens as scenes of their own, opened with `oru --scene CreateDBScript` or
+// `ExistingDBScript`.
 #pragma once
 
 #include <string_view>

@@ -49,17 +49,19 @@ void BuildStartScene(SceneBuild& build) {
     Panel(root, "GlowTop", {-120, -140, 420, 420}, Color::Rgb(0xF9D5E5, 0.8f), 210);
     Panel(root, "GlowBottom", {300, 700, 380, 380}, Color::Rgb(0xD6E9F8, 0.8f), 190);
     Label(root, "Title", {0, 150, 540, 100}, "Oru", 96, kInk, Text::Align::Center, true);
-    Label(root, "Subtitle", {40, 262, 460, 40}, "your little friend on the screen", 24, kInkSoft, Text::Align::Center);
+    Label(root, "Subtitle", {40, 262, 460, 40}, "your little friend on the screen", 24, kInkSoft,
+          Text::Align::Center);
 
     GameObject& gender = Panel(root, "objGioiTinh", {40, 360, 460, 250}, kCard, 28);
-    Text& textGioiTinh = Label(gender, "textGioiTinh", {20, 34, 420, 50}, "Are you a boy or a girl?", 30, kInk,
-                               Text::Align::Center, true);
+    Text& textGioiTinh = Label(gender, "textGioiTinh", {20, 34, 420, 50}, "Are you a boy or a girl?", 30,
+                               kInk, Text::Align::Center, true);
     auto male = MakeButton(gender, "btNam", {40, 130, 180, 72}, "Male", kSky, kInk, 28, 36);
     auto female = MakeButton(gender, "btNu", {240, 130, 180, 72}, "Female", kRose, kInk, 28, 36);
 
     GameObject& age = Panel(root, "objTuoi", {40, 360, 460, 250}, kCard, 28);
     age.SetActive(false);  // only the gender question shows when the scene opens
-    Text& textTuoi = Label(age, "textTuoi", {20, 34, 420, 50}, "How old are you?", 30, kInk, Text::Align::Center, true);
+    Text& textTuoi =
+        Label(age, "textTuoi", {20, 34, 420, 50}, "How old are you?", 30, kInk, Text::Align::Center, true);
     auto under15 = MakeButton(age, "bt15", {22, 130, 132, 72}, "under 15", kMint, kInk, 24, 36);
     auto teen = MakeButton(age, "bt15_18", {164, 130, 132, 72}, "15 – 18", kLilac, kInk, 24, 36);
     auto over18 = MakeButton(age, "bt18", {306, 130, 132, 72}, "over 18", kSky, kInk, 24, 36);
@@ -69,7 +71,8 @@ void BuildStartScene(SceneBuild& build) {
     Panel(loading, "Dot1", {226, 0, 18, 18}, kRoseDeep, 9);
     Panel(loading, "Dot2", {261, 0, 18, 18}, kSkyDeep, 9);
     Panel(loading, "Dot3", {296, 0, 18, 18}, kRoseDeep, 9);
-    Text& textLoading = Label(loading, "textLoading", {0, 30, 540, 40}, "Loading 0%", 26, kInkSoft, Text::Align::Center);
+    Text& textLoading =
+        Label(loading, "textLoading", {0, 30, 540, 40}, "Loading 0%", 26, kInkSoft, Text::Align::Center);
 
     auto& menu = scene.CreateObject("MainMenu").AddComponent<MainMenu>();
     menu.objGioiTinh = Ref<GameObject>(gender);
@@ -109,14 +112,15 @@ const Shop kShops[kTypeItemCount] = {
     {"Eyes", "btEyeShop", "Eyes", &MenuGamePlay::panelEyeShop, &MenuGamePlay::btEyeShop},
     {"Tops", "btTopShop", "Top", &MenuGamePlay::panelTopShop, &MenuGamePlay::btTopShop},
     {"Bottoms", "btBottonShop", "Bottom", &MenuGamePlay::panelBottonShop, &MenuGamePlay::btBottonShop},
-    {"Underwear", "btUnderwaerShop", "Under", &MenuGamePlay::panelUnderwearShop, &MenuGamePlay::btUnderwaerShop},
+    {"Underwear", "btUnderwaerShop", "Under", &MenuGamePlay::panelUnderwearShop,
+     &MenuGamePlay::btUnderwaerShop},
     {"Socks", "btSocksShop", "Socks", &MenuGamePlay::panelSocksShop, &MenuGamePlay::btSocksShop},
     {"Shoes", "btShoesShop", "Shoes", &MenuGamePlay::panelShoesShop, &MenuGamePlay::btShoesShop},
     {"Backgrounds", "btBGShop", "Scene", &MenuGamePlay::panelBGShop, &MenuGamePlay::btBGShop},
 };
-const char* kPanelNames[kTypeItemCount] = {"panelHairShop",      "panelEyeShop",   "panelTopShop",
-                                           "panelBottonShop",    "panelUnderwearShop", "panelSocksShop",
-                                           "panelShoesShop",     "panelBGShop"};
+const char* kPanelNames[kTypeItemCount] = {"panelHairShop",   "panelEyeShop",       "panelTopShop",
+                                           "panelBottonShop", "panelUnderwearShop", "panelSocksShop",
+                                           "panelShoesShop",  "panelBGShop"};
 
 void BuildStage(PlayParts& p, Scene& scene) {
     p.root = &CanvasRoot(scene, "Canvas");
@@ -170,7 +174,8 @@ void BuildInput(PlayParts& p, Scene& scene) {
     auto& input = field.AddComponent<InputField>();
     input.placeholder = "Say something to Oru…";
     input.characterLimit = 1000;
-    auto send = MakeButton(*p.root, "SendButton", {430, 892, 100, 58}, "Send", kRoseDeep, Color::Rgb(0xFFFFFF), 24, 29);
+    auto send = MakeButton(*p.root, "SendButton", {430, 892, 100, 58}, "Send", kRoseDeep,
+                           Color::Rgb(0xFFFFFF), 24, 29);
 
     p.chat = &scene.CreateObject("ChatWindow").AddComponent<ChatWindowExampleMobileWeb>();
     p.chat->inputField = Ref<InputField>(input);
@@ -188,7 +193,8 @@ void BuildShop(PlayParts& p, int index) {
     button.image->borderWidth = 2;
     p.menu->*shop.shopButton = Ref<Button>(button.button);
 
-    GameObject& panel = Panel(*p.root, kPanelNames[index], {14, 64, 434, 530}, Color::Rgb(0xFFFFFF, 0.97f), 26);
+    GameObject& panel =
+        Panel(*p.root, kPanelNames[index], {14, 64, 434, 530}, Color::Rgb(0xFFFFFF, 0.97f), 26);
     panel.GetComponent<Image>()->borderColor = Color::Rgb(0xE9B9CB);
     panel.GetComponent<Image>()->borderWidth = 2;
     panel.SetActive(false);

@@ -16,20 +16,21 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, kTypeItemCount> kFileNames = {"hair",      "eye",   "top",   "bottom",
-                                                                     "underwear", "socks", "shoes", "background"};
+constexpr std::array<std::string_view, kTypeItemCount> kFileNames = {
+    "hair", "eye", "top", "bottom", "underwear", "socks", "shoes", "background"};
 // Points may sit this far outside the box (rounding in the data), no further: nothing is clipped.
 constexpr float kSlack = 1e-3f;
 
 // Problems of one file, each line prefixed with the file and the place in it.
 class Problems {
-public:
+  public:
     Problems(std::string_view source, std::vector<std::string>& out) : source_(source), out_(out) {}
     void Add(std::string_view where, std::string_view what) {
-        out_.push_back(fmt::format("Wardrobe art \"{}\"{}{}: {}", source_, where.empty() ? "" : " at ", where, what));
+        out_.push_back(
+            fmt::format("Wardrobe art \"{}\"{}{}: {}", source_, where.empty() ? "" : " at ", where, what));
     }
 
-private:
+  private:
     std::string_view source_;
     std::vector<std::string>& out_;
 };
@@ -71,12 +72,17 @@ std::optional<VectorShape::Kind> ParseKind(const json& j) {
 // (an ellipse's second point is its radii, a round rectangle's third its corner radius).
 std::string_view CountProblem(VectorShape::Kind kind, std::size_t n) {
     switch (kind) {
-        case VectorShape::Kind::Polygon: return n >= 3 ? "" : "a polygon needs at least 3 points";
-        case VectorShape::Kind::Ellipse: return n == 2 ? "" : "an ellipse needs its centre and its radii";
-        case VectorShape::Kind::RoundRect: return n == 2 || n == 3 ? "" : "a roundrect needs 2 corners and a radius";
+        case VectorShape::Kind::Polygon:
+            return n >= 3 ? "" : "a polygon needs at least 3 points";
+        case VectorShape::Kind::Ellipse:
+            return n == 2 ? "" : "an ellipse needs its centre and its radii";
+        case VectorShape::Kind::RoundRect:
+            return n == 2 || n == 3 ? "" : "a roundrect needs 2 corners and a radius";
         case VectorShape::Kind::Bezier:
-            return n >= 4 && n % 3 != 2 ? "" : "a bezier needs 3 points (anchor, control, control) per segment";
-        case VectorShape::Kind::Line: return n >= 2 ? "" : "a line needs at least 2 points";
+            return n >= 4 && n % 3 != 2 ? ""
+                                        : "a bezier needs 3 points (anchor, control, control) per segment";
+        case VectorShape::Kind::Line:
+            return n >= 2 ? "" : "a line needs at least 2 points";
     }
     return "unknown kind";
 }
@@ -113,7 +119,8 @@ std::optional<VectorShape> ParseShape(const json& j, const std::string& where, P
         const float x = p[0].get<float>(), y = p[1].get<float>();
         const bool finite = std::isfinite(x) && std::isfinite(y);
         const bool inBox = x >= -kSlack && x <= 1 + kSlack && y >= -kSlack && y <= 1 + kSlack;
-        if (!finite || (IsPosition(shape.kind, i) && !inBox) || (!IsPosition(shape.kind, i) && (x < 0 || y < 0))) {
+        if (!finite || (IsPosition(shape.kind, i) && !inBox) ||
+            (!IsPosition(shape.kind, i) && (x < 0 || y < 0))) {
             problems.Add(where, fmt::format("point {} [{}, {}] lies outside the 0..1 box", i, x, y));
             return std::nullopt;
         }
@@ -133,7 +140,8 @@ std::optional<VectorShape> ParseShape(const json& j, const std::string& where, P
         (field[0] == 'f' ? shape.fill : shape.stroke) = *c;
     }
     if (j.contains("width")) {
-        if (!j["width"].is_number() || !std::isfinite(j["width"].get<float>()) || j["width"].get<float>() < 0) {
+        if (!j["width"].is_number() || !std::isfinite(j["width"].get<float>()) ||
+            j["width"].get<float>() < 0) {
             problems.Add(where, "\"width\" must be a number of at least 0");
             return std::nullopt;
         }
@@ -160,7 +168,8 @@ std::vector<VectorShape> ParseShapes(const json& parent, std::string_view field,
     }
     const std::string prefix = where.empty() ? std::string(field) : where + "." + std::string(field);
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (auto s = ParseShape(list[i], fmt::format("{}[{}]", prefix, i), problems)) out.push_back(std::move(*s));
+        if (auto s = ParseShape(list[i], fmt::format("{}[{}]", prefix, i), problems))
+            out.push_back(std::move(*s));
     return out;
 }
 
@@ -179,8 +188,8 @@ std::optional<std::pair<json, Vec2>> ParseRoot(std::string_view text, Problems& 
     }
     const json* box = root.contains("box") ? &root["box"] : nullptr;
     if (!box || !box->is_array() || box->size() != 2 || !(*box)[0].is_number() || !(*box)[1].is_number() ||
-        !((*box)[0].get<float>() > 0) || !((*box)[1].get<float>() > 0) || !std::isfinite((*box)[0].get<float>()) ||
-        !std::isfinite((*box)[1].get<float>())) {
+        !((*box)[0].get<float>() > 0) || !((*box)[1].get<float>() > 0) ||
+        !std::isfinite((*box)[0].get<float>()) || !std::isfinite((*box)[1].get<float>())) {
         problems.Add("", "\"box\" must be [width, height], both above 0");
         return std::nullopt;
     }
@@ -209,7 +218,8 @@ std::string WardrobeResourcePath(TypeItem type) {
     return "wardrobe/" + std::string(kFileNames[static_cast<std::size_t>(v)]);
 }
 
-WardrobeSlotArt ParseWardrobeSlot(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
+WardrobeSlotArt ParseWardrobeSlot(std::string_view text, std::string_view source,
+                                  std::vector<std::string>& errors) {
     Problems problems(source, errors);
     WardrobeSlotArt art;
     auto root = ParseRoot(text, problems);
@@ -241,7 +251,8 @@ WardrobeSlotArt ParseWardrobeSlot(std::string_view text, std::string_view source
     return art;
 }
 
-WardrobeBodyArt ParseWardrobeBody(std::string_view text, std::string_view source, std::vector<std::string>& errors) {
+WardrobeBodyArt ParseWardrobeBody(std::string_view text, std::string_view source,
+                                  std::vector<std::string>& errors) {
     Problems problems(source, errors);
     WardrobeBodyArt body;
     auto root = ParseRoot(text, problems);
@@ -289,8 +300,9 @@ std::optional<Rect> BoundsOf(const std::vector<VectorShape>& shapes) {
             add(c.x + r.x, c.y + r.y);
             continue;
         }
-        const std::size_t n = s.kind == VectorShape::Kind::RoundRect ? std::min<std::size_t>(2, s.points.size())
-                                                                       : s.points.size();
+        const std::size_t n = s.kind == VectorShape::Kind::RoundRect
+                                  ? std::min<std::size_t>(2, s.points.size())
+                                  : s.points.size();
         // Bezier control points bound their curve, so the box may be a little generous, never short.
         for (std::size_t i = 0; i < n; ++i) add(s.points[i].x, s.points[i].y);
     }

@@ -42,8 +42,10 @@ inline constexpr std::string_view kWardrobeBodyPath = "wardrobe/body";
 // Parsing: every problem is added to errors (naming source and where), and whatever is sound is kept:
 // a broken shape is left out of its variant, a broken variant out of its category, a broken file
 // gives no variants.
-WardrobeSlotArt ParseWardrobeSlot(std::string_view text, std::string_view source, std::vector<std::string>& errors);
-WardrobeBodyArt ParseWardrobeBody(std::string_view text, std::string_view source, std::vector<std::string>& errors);
+WardrobeSlotArt ParseWardrobeSlot(std::string_view text, std::string_view source,
+                                  std::vector<std::string>& errors);
+WardrobeBodyArt ParseWardrobeBody(std::string_view text, std::string_view source,
+                                  std::vector<std::string>& errors);
 
 // The same from the engine's resources; each problem becomes an error line of the log.
 WardrobeSlotArt LoadWardrobeSlot(TypeItem type);

@@ -18,7 +18,7 @@ namespace {
 using namespace ui::palette;
 
 constexpr std::array<const char*, kTypeItemCount> kSlotNames = {"Hair",      "Eye",   "Top",   "Bottom",
-                                                                 "Underwear", "Socks", "Shoes", "Background"};
+                                                                "Underwear", "Socks", "Shoes", "Background"};
 // Back to front over the background: the clothes from the skin out, then the hair, the eyes on top.
 constexpr std::array<TypeItem, 7> kClothingOrder = {TypeItem::Underwear, TypeItem::Bottom, TypeItem::Top,
                                                     TypeItem::Socks,     TypeItem::Shoes,  TypeItem::Hair,
@@ -28,12 +28,12 @@ constexpr Rect kFigureRect{79, 18, 300, 570};
 
 // Keeps the back part of a variant (the hair behind the body) shown exactly while its variant is.
 class LinkedPart : public Behaviour {
-public:
+  public:
     Ref<GameObject> part;
     void OnEnable() override { Follow(true); }
     void OnDisable() override { Follow(false); }
 
-private:
+  private:
     void Follow(bool shown) {
         if (GameObject* p = part.Get(); p && !p->IsDestroyRequested()) p->SetActive(shown);
     }
@@ -53,7 +53,9 @@ VectorArt& Art(GameObject& o, Vec2 box, std::vector<VectorShape> shapes, std::st
     return art;
 }
 
-std::string SlotName(TypeItem type) { return kSlotNames[static_cast<std::size_t>(type)]; }
+std::string SlotName(TypeItem type) {
+    return kSlotNames[static_cast<std::size_t>(type)];
+}
 
 // A slot object holding one child per variant; a category without drawings keeps one empty variant so
 // the slot still has something to show.
@@ -88,7 +90,8 @@ struct HeadModel {
 };
 
 // What an item's tile shows: the variant framed close.
-VectorDrawing PreviewOf(TypeItem type, const WardrobeSlotArt& art, const WardrobeVariantArt& v, const HeadModel& model) {
+VectorDrawing PreviewOf(TypeItem type, const WardrobeSlotArt& art, const WardrobeVariantArt& v,
+                        const HeadModel& model) {
     VectorDrawing d{art.box, {}};
     d.shapes.insert(d.shapes.end(), v.back.begin(), v.back.end());
     d.shapes.insert(d.shapes.end(), model.head.begin(), model.head.end());
@@ -100,33 +103,51 @@ VectorDrawing PreviewOf(TypeItem type, const WardrobeSlotArt& art, const Wardrob
     // A margin, kept inside the box so that nothing is drawn past the tile.
     const float padX = bounds->w * 0.08f + 0.01f, padY = bounds->h * 0.08f + 0.01f;
     const float x0 = std::max(0.0f, bounds->x - padX), y0 = std::max(0.0f, bounds->y - padY);
-    const float x1 = std::min(1.0f, bounds->x + bounds->w + padX), y1 = std::min(1.0f, bounds->y + bounds->h + padY);
+    const float x1 = std::min(1.0f, bounds->x + bounds->w + padX),
+                y1 = std::min(1.0f, bounds->y + bounds->h + padY);
     return Crop(d, Rect{x0, y0, x1 - x0, y1 - y0});
 }
 
 // The tiles' colours by category: a skin tone under the eyes, soft pastels elsewhere.
 Color TileColor(TypeItem type) {
     switch (type) {
-        case TypeItem::Eye: return Color::Rgb(0xFDE6D8);
-        case TypeItem::Hair: return Color::Rgb(0xF3E9FB);
-        case TypeItem::Background: return Color::Rgb(0xFFFFFF);
-        default: return Color::Rgb(0xFFF4F8);
+        case TypeItem::Eye:
+            return Color::Rgb(0xFDE6D8);
+        case TypeItem::Hair:
+            return Color::Rgb(0xF3E9FB);
+        case TypeItem::Background:
+            return Color::Rgb(0xFFFFFF);
+        default:
+            return Color::Rgb(0xFFF4F8);
     }
 }
 
 // A play mark in a circle (the unlock button) and a small padlock badge (over the locked preview).
 std::vector<VectorShape> PlayIcon() {
     VectorShape disc{VectorShape::Kind::Ellipse, {{0.5f, 0.5f}, {0.5f, 0.5f}}, Color::Rgb(0xFFFFFF), {}, 0};
-    VectorShape play{VectorShape::Kind::Polygon, {{0.4f, 0.28f}, {0.74f, 0.5f}, {0.4f, 0.72f}}, kRoseDeep, {}, 0};
+    VectorShape play{
+        VectorShape::Kind::Polygon, {{0.4f, 0.28f}, {0.74f, 0.5f}, {0.4f, 0.72f}}, kRoseDeep, {}, 0};
     return {disc, play};
 }
 
 std::vector<VectorShape> LockIcon() {
     const Color ink = Color::Rgb(0x8A5A78);
     VectorShape shackle{VectorShape::Kind::Line,
-                        {{0.3f, 0.5f}, {0.3f, 0.3f}, {0.36f, 0.17f}, {0.5f, 0.12f}, {0.64f, 0.17f}, {0.7f, 0.3f}, {0.7f, 0.5f}},
-                        {}, ink, 0.1f};
-    VectorShape body{VectorShape::Kind::RoundRect, {{0.18f, 0.45f}, {0.82f, 0.92f}, {0.1f, 0}}, Color::Rgb(0xFFD36E), ink, 0.05f};
+                        {{0.3f, 0.5f},
+                         {0.3f, 0.3f},
+                         {0.36f, 0.17f},
+                         {0.5f, 0.12f},
+                         {0.64f, 0.17f},
+                         {0.7f, 0.3f},
+                         {0.7f, 0.5f}},
+                        {},
+                        ink,
+                        0.1f};
+    VectorShape body{VectorShape::Kind::RoundRect,
+                     {{0.18f, 0.45f}, {0.82f, 0.92f}, {0.1f, 0}},
+                     Color::Rgb(0xFFD36E),
+                     ink,
+                     0.05f};
     VectorShape hole{VectorShape::Kind::Ellipse, {{0.5f, 0.66f}, {0.07f, 0.08f}}, ink, {}, 0};
     return {shackle, body, hole};
 }
@@ -148,7 +169,8 @@ void BuildItem(GameObject& items, TypeItem type, std::size_t i, std::size_t coun
     GameObject& item = ui::Panel(items, "Item" + std::to_string(i), {}, Color::Rgb(0xFFFBFD), 20);
     const float top = static_cast<float>(i) / static_cast<float>(count);
     const float bottom = static_cast<float>(i + 1) / static_cast<float>(count);
-    Anchor(item, {0, top}, {1, bottom}, {0, i == 0 ? 0 : kRowGap / 2}, {0, i + 1 == count ? 0 : -kRowGap / 2});
+    Anchor(item, {0, top}, {1, bottom}, {0, i == 0 ? 0 : kRowGap / 2},
+           {0, i + 1 == count ? 0 : -kRowGap / 2});
     Image& card = *item.GetComponent<Image>();
     card.borderColor = Color::Rgb(0xF2CFDD);
     card.borderWidth = 2;
@@ -210,7 +232,8 @@ void BuildShopItems(GameObject& items, TypeItem type) {
         const WardrobeSlotArt eyes = LoadWardrobeSlot(TypeItem::Eye);
         if (!eyes.variants.empty()) model.eyes = eyes.variants.front().shapes;
     }
-    for (std::size_t i = 0; i < art.variants.size(); ++i) BuildItem(items, type, i, art.variants.size(), art, model);
+    for (std::size_t i = 0; i < art.variants.size(); ++i)
+        BuildItem(items, type, i, art.variants.size(), art, model);
 }
 
 }  // namespace oru::game

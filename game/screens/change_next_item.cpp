@@ -42,14 +42,18 @@ void Change_NextItem::SetBegin() {
     OnUseBegin(currentArcher);
 }
 
-void Change_NextItem::OnUseBegin(std::int32_t index) { ShowStep(index); }
+void Change_NextItem::OnUseBegin(std::int32_t index) {
+    ShowStep(index);
+}
 
 void Change_NextItem::OnUse(std::int32_t index) {
     ShowStep(index);
     if (auto key = UseKeyOf(typeItem)) Engine::Current().Prefs().SetInt(*key, currentArcher);
 }
 
-void Change_NextItem::OnHideTopBottom(std::int32_t) { HideAll(); }
+void Change_NextItem::OnHideTopBottom(std::int32_t) {
+    HideAll();
+}
 
 void Change_NextItem::ShowStep(std::int32_t index) {
     HideAll();

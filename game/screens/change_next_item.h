@@ -13,7 +13,7 @@
 namespace oru::game {
 
 class Change_NextItem : public Behaviour {
-public:
+  public:
     // The category's variants, in the order of the items of its shop panel.
     std::vector<Ref<GameObject>> Archers;
     std::int32_t currentArcher = 0;
@@ -27,7 +27,7 @@ public:
     // The preference key holding the worn variant of a category; none outside the eight categories.
     static std::optional<std::string_view> UseKeyOf(TypeItem type);
 
-private:
+  private:
     void SetBegin();
     void OnUseBegin(std::int32_t index);
     void OnUse(std::int32_t index);

@@ -22,7 +22,8 @@ bool IsCategory(TypeItem type) {
 }  // namespace
 
 std::string ItemHair::UnlockKey(TypeItem type, std::int32_t position) {
-    const std::string_view prefix = IsCategory(type) ? MyConstant::unlockPrefixes[static_cast<std::size_t>(type)] : "";
+    const std::string_view prefix =
+        IsCategory(type) ? MyConstant::unlockPrefixes[static_cast<std::size_t>(type)] : "";
     return std::string(prefix) + std::to_string(position);
 }
 

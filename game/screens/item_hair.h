@@ -11,7 +11,7 @@
 namespace oru::game {
 
 class ItemHair : public Behaviour {
-public:
+  public:
     Ref<Button> btUnlock;  // its first child carries the label
     Ref<Button> btUse;
     std::int32_t index = 0;
@@ -28,7 +28,7 @@ public:
     static constexpr float kUnlockLabelSize = 75.0f;
     static constexpr float kLabelReferenceWidth = 1080.0f;
 
-private:
+  private:
     void Show();
     void ClickUnlock();
     void ClickUse();

@@ -76,8 +76,14 @@ void MainMenu::AnswerAge() {
     LoadScenePlay();
 }
 
-void MainMenu::ClickBt15() { AnswerAge(); }
-void MainMenu::ClickBt18() { AnswerAge(); }
-void MainMenu::ClickBt15_18() { AnswerAge(); }
+void MainMenu::ClickBt15() {
+    AnswerAge();
+}
+void MainMenu::ClickBt18() {
+    AnswerAge();
+}
+void MainMenu::ClickBt15_18() {
+    AnswerAge();
+}
 
 }  // namespace oru::game

@@ -11,7 +11,7 @@
 namespace oru::game {
 
 class MainMenu : public Behaviour {
-public:
+  public:
     Ref<GameObject> objGioiTinh;
     Ref<GameObject> objTuoi;
     Ref<Button> btNam;
@@ -33,7 +33,7 @@ public:
     bool finished() const { return finishQuestion; }
     const std::shared_ptr<SceneLoad>& load() const { return asyncOperation; }
 
-private:
+  private:
     Routine LoadScene();
     void LoadScenePlay();
     void ClickBtNam();

@@ -16,7 +16,8 @@ const char kListenerKeys[12] = {};
 }  // namespace
 
 const MethodTable& MenuGamePlay::Methods() const {
-    static const auto table = MethodTable::Of<MenuGamePlay>({{"AddTextChatbotBegin", &MenuGamePlay::AddTextChatbotBegin}});
+    static const auto table =
+        MethodTable::Of<MenuGamePlay>({{"AddTextChatbotBegin", &MenuGamePlay::AddTextChatbotBegin}});
     return table;
 }
 
@@ -38,10 +39,10 @@ void MenuGamePlay::Start() {
     }
 
     using Use = void (MenuGamePlay::*)(int);
-    const std::array<Use, kTypeItemCount> uses = {&MenuGamePlay::UseHair,     &MenuGamePlay::OnUseEye,
-                                                  &MenuGamePlay::OnUseTop,    &MenuGamePlay::OnUseBottom,
+    const std::array<Use, kTypeItemCount> uses = {&MenuGamePlay::UseHair,        &MenuGamePlay::OnUseEye,
+                                                  &MenuGamePlay::OnUseTop,       &MenuGamePlay::OnUseBottom,
                                                   &MenuGamePlay::OnUseUnderwear, &MenuGamePlay::OnUseSocks,
-                                                  &MenuGamePlay::OnUseShoes,  &MenuGamePlay::OnUseBg};
+                                                  &MenuGamePlay::OnUseShoes,     &MenuGamePlay::OnUseBg};
     for (int i = 0; i < kTypeItemCount; ++i) {
         auto use = uses[static_cast<std::size_t>(i)];
         EventDispatcherExtension::RegisterListener(
@@ -51,18 +52,21 @@ void MenuGamePlay::Start() {
     }
     EventDispatcherExtension::RegisterListener(
         this, EventID::OnAddTextChatOutput,
-        BusListener::Bound(this, &kListenerKeys[8],
-                           [this](Component*, const BusParam& p) { OnAddTextChatOutput(std::string(p.AsString())); }));
+        BusListener::Bound(this, &kListenerKeys[8], [this](Component*, const BusParam& p) {
+            OnAddTextChatOutput(std::string(p.AsString()));
+        }));
     EventDispatcherExtension::RegisterListener(
         this, EventID::OnAddTextChatInput,
-        BusListener::Bound(this, &kListenerKeys[9],
-                           [this](Component*, const BusParam& p) { OnAddTextChatInput(std::string(p.AsString())); }));
+        BusListener::Bound(this, &kListenerKeys[9], [this](Component*, const BusParam& p) {
+            OnAddTextChatInput(std::string(p.AsString()));
+        }));
     if (GameManager::instance->isVietnamese) Invoke("AddTextChatbotBegin", 2.0);
     ShowBanner(!CheckForInternetConnection());
     EventDispatcherExtension::RegisterListener(
         this, EventID::OnFailTranslateAnser,
-        BusListener::Bound(this, &kListenerKeys[10],
-                           [this](Component*, const BusParam& p) { OnFailTranslateAnser(std::string(p.AsString())); }));
+        BusListener::Bound(this, &kListenerKeys[10], [this](Component*, const BusParam& p) {
+            OnFailTranslateAnser(std::string(p.AsString()));
+        }));
 }
 
 bool MenuGamePlay::CheckForInternetConnection() {
@@ -72,7 +76,9 @@ bool MenuGamePlay::CheckForInternetConnection() {
     return net::ProbeUrl(config.Get("probe.generate204_url", kDefaultGenerate204Url), options);
 }
 
-void MenuGamePlay::ShowBanner(bool show) { checkConnect->SetActive(show); }
+void MenuGamePlay::ShowBanner(bool show) {
+    checkConnect->SetActive(show);
+}
 
 void MenuGamePlay::AddBubble(const std::string& text, TypeText type) {
     GameObject& bubble = GameObject::Instantiate(*prefabText, nullptr);
@@ -82,7 +88,9 @@ void MenuGamePlay::AddBubble(const std::string& text, TypeText type) {
     ScrollToBottom(*scrollRect);
 }
 
-void MenuGamePlay::OnAddTextChatInput(const std::string& text) { AddBubble(text, TypeText::TextUser); }
+void MenuGamePlay::OnAddTextChatInput(const std::string& text) {
+    AddBubble(text, TypeText::TextUser);
+}
 
 void MenuGamePlay::OnAddTextChatOutput(const std::string& text) {
     AddBubble(text, TypeText::TextBot);
@@ -104,7 +112,9 @@ void MenuGamePlay::AddTextChatbotBegin() {
     EventDispatcherExtension::PostEvent(this, EventID::OnPostTextToSpeed, hello);
 }
 
-void MenuGamePlay::OnFailTranslateAnser(const std::string&) { ShowBanner(!CheckForInternetConnection()); }
+void MenuGamePlay::OnFailTranslateAnser(const std::string&) {
+    ShowBanner(!CheckForInternetConnection());
+}
 
 void MenuGamePlay::ScrollToBottom(ScrollView& scroll) {
     scroll.SetVerticalNormalizedPosition(-0.1f);

@@ -13,11 +13,12 @@
 namespace oru::game {
 
 class MenuGamePlay : public Behaviour {
-public:
+  public:
     Ref<GameObject> panelHairShop, panelEyeShop, panelTopShop, panelBottonShop, panelUnderwearShop;
     Ref<GameObject> checkConnect;
     Ref<GameObject> panelSocksShop, panelShoesShop, panelBGShop;
-    Ref<Button> btHairShop, btEyeShop, btTopShop, btBottonShop, btUnderwaerShop, btSocksShop, btShoesShop, btBGShop;
+    Ref<Button> btHairShop, btEyeShop, btTopShop, btBottonShop, btUnderwaerShop, btSocksShop, btShoesShop,
+        btBGShop;
     Ref<GameObject> contentChatUI;
     Ref<GameObject> prefabText;
     Ref<ScrollView> scrollRect;
@@ -34,10 +35,10 @@ public:
 
     static constexpr const char* kDefaultGenerate204Url = "http://connectivitycheck.gstatic.com/generate_204";
 
-protected:
+  protected:
     const MethodTable& Methods() const override;
 
-private:
+  private:
     void AddTextChatbotBegin();
     void OnFailTranslateAnser(const std::string& ignored);
     void AddBubble(const std::string& text, TypeText type);

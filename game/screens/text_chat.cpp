@@ -7,8 +7,13 @@
 namespace oru::game {
 
 TextChat::TextChat(const TextChat& o)
-    : Cloneable(o), typeText(o.typeText), content(o.content), colorUser(o.colorUser), colorBot(o.colorBot),
-      bubbleUser(o.bubbleUser), bubbleBot(o.bubbleBot) {}
+    : Cloneable(o),
+      typeText(o.typeText),
+      content(o.content),
+      colorUser(o.colorUser),
+      colorBot(o.colorBot),
+      bubbleUser(o.bubbleUser),
+      bubbleBot(o.bubbleBot) {}
 
 void TextChat::Show(const std::string& t, TypeText type) {
     content = t;

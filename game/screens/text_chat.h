@@ -11,7 +11,7 @@
 namespace oru::game {
 
 class TextChat : public Cloneable<TextChat> {
-public:
+  public:
     TypeText typeText = TypeText::TextUser;
     std::string content;
     Ref<Text> text;
@@ -29,7 +29,7 @@ public:
 
     const std::string& title(TypeText type) const { return type == TypeText::TextBot ? titleBot : titleUser; }
 
-private:
+  private:
     std::string titleBot = "Oru: ";
     std::string titleUser = "You: ";
 };

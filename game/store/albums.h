@@ -18,8 +18,9 @@ struct albums {
     [[nodiscard]] std::string ToString() const;
 
     static constexpr auto OrmTable() {
-        return orm::Table<albums>("albums", orm::Column<&albums::AlbumId>("AlbumId").PrimaryKey().AutoIncrement(),
-                                  orm::Column<&albums::ArtistId>("ArtistId"), orm::Column<&albums::Title>("Title"));
+        return orm::Table<albums>(
+            "albums", orm::Column<&albums::AlbumId>("AlbumId").PrimaryKey().AutoIncrement(),
+            orm::Column<&albums::ArtistId>("ArtistId"), orm::Column<&albums::Title>("Title"));
     }
 };
 

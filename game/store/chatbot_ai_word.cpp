@@ -6,7 +6,8 @@
 namespace oru::game {
 
 std::string ChatbotAIWord::ToString() const {
-    return fmt::format("[ChatbotAIWord: Id={}, Title={},  Content={}]", Id, Title.value_or(""), Content.value_or(""));
+    return fmt::format("[ChatbotAIWord: Id={}, Title={},  Content={}]", Id, Title.value_or(""),
+                       Content.value_or(""));
 }
 
 }  // namespace oru::game

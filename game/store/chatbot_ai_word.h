@@ -18,10 +18,9 @@ struct ChatbotAIWord {
     [[nodiscard]] std::string ToString() const;
 
     static constexpr auto OrmTable() {
-        return orm::Table<ChatbotAIWord>("ChatbotAIWord",
-                                         orm::Column<&ChatbotAIWord::Id>("Id").PrimaryKey().AutoIncrement(),
-                                         orm::Column<&ChatbotAIWord::Title>("Title"),
-                                         orm::Column<&ChatbotAIWord::Content>("Content"));
+        return orm::Table<ChatbotAIWord>(
+            "ChatbotAIWord", orm::Column<&ChatbotAIWord::Id>("Id").PrimaryKey().AutoIncrement(),
+            orm::Column<&ChatbotAIWord::Title>("Title"), orm::Column<&ChatbotAIWord::Content>("Content"));
     }
 };
 

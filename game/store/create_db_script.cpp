@@ -20,7 +20,9 @@ std::string NowText() {
     return fmt::format("{:%Y-%m-%d %H:%M:%S}", local);
 }
 
-void CreateDBScript::Start() { Invoke("StartSync", 2.0); }
+void CreateDBScript::Start() {
+    Invoke("StartSync", 2.0);
+}
 
 void CreateDBScript::StartSync() {
     GameManager* manager = GameManager::instance.Get();

@@ -12,7 +12,7 @@
 namespace oru::game {
 
 class CreateDBScript : public Behaviour {
-public:
+  public:
     // Set in the scene: every message is appended to it, on a line of its own.
     Ref<Text> DebugText;
 
@@ -27,10 +27,10 @@ public:
     static constexpr const char* kNoDemoStore =
         "No demo store: GameManager.dataDemo is not set, so there are no tracks to show";
 
-protected:
+  protected:
     const MethodTable& Methods() const override;
 
-private:
+  private:
     void StartSync();
 };
 

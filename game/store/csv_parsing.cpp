@@ -22,8 +22,8 @@ std::string ReadGreetingFile(std::string_view relativePath) {
     std::error_code ec;
     // A folder would open on Linux and fail only at the first read.
     if (std::filesystem::is_directory(path, ec)) {
-        throw std::runtime_error(
-            fmt::format("cannot read the greeting file {}: it is a folder", std::filesystem::absolute(path).string()));
+        throw std::runtime_error(fmt::format("cannot read the greeting file {}: it is a folder",
+                                             std::filesystem::absolute(path).string()));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -32,7 +32,8 @@ std::string ReadGreetingFile(std::string_view relativePath) {
     }
     std::string bytes;
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         throw std::runtime_error(
             fmt::format("cannot read the greeting file {}", std::filesystem::absolute(path).string()));
@@ -91,10 +92,12 @@ void CSVParsing::readData() {
 }
 
 void CSVParsing::addData() {
-    const std::filesystem::path file = Engine::Current().App().persistentDataPath / "Assets" / "StudentData.csv";
+    const std::filesystem::path file =
+        Engine::Current().App().persistentDataPath / "Assets" / "StudentData.csv";
     {
         std::ofstream out(file, std::ios::binary | std::ios::app);
-        if (!out) throw std::runtime_error(fmt::format("cannot open {}: {}", file.string(), std::strerror(errno)));
+        if (!out)
+            throw std::runtime_error(fmt::format("cannot open {}: {}", file.string(), std::strerror(errno)));
         out << lineSeperater << rollNoInputField->text() << fieldSeperator << nameInputField->text();
         out.flush();
         if (!out) throw std::runtime_error(fmt::format("cannot write {}", file.string()));
@@ -105,7 +108,9 @@ void CSVParsing::addData() {
     readData();
 }
 
-std::string CSVParsing::getPath() { return Engine::Current().App().persistentDataPath.string(); }
+std::string CSVParsing::getPath() {
+    return Engine::Current().App().persistentDataPath.string();
+}
 
 std::string CSVParsing::GetiPhoneDocumentsPath() {
     // The package path without its last five characters, then without its last path component.

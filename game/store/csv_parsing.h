@@ -15,7 +15,7 @@
 namespace oru::game {
 
 class CSVParsing : public Behaviour {
-public:
+  public:
     // Demo only (scene data; may stay unset when the scene shows no demo).
     std::optional<TextResource> csvFile;
     Ref<InputField> rollNoInputField;
@@ -34,10 +34,11 @@ public:
     // folder (the "Assets" folder must exist), empties the fields and the content area, then readData.
     void addData();
 
-    // Relative to the working directory: present when the game runs from its build tree, absent when installed.
+    // Relative to the working directory: present when the game runs from its build tree, absent when
+    // installed.
     static constexpr std::string_view kGreetingCsvPath = "Assets/Resources/Chatbot.csv";
 
-private:
+  private:
     friend struct CSVParsingTestAccess;
 
     // The import: reads the greeting CSV, builds the rows and hands them to GameManager. Throws when the

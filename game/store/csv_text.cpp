@@ -28,7 +28,9 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
+std::uint8_t At(std::string_view s, std::size_t i) {
+    return static_cast<std::uint8_t>(s[i]);
+}
 
 // Well-formed UTF-8 is copied as it stands; each maximal ill-formed subpart becomes one U+FFFD, as the
 // Unicode standard recommends (and as the usual text readers do).
@@ -83,7 +85,8 @@ std::string FromUtf16(std::string_view s, bool bigEndian) {
     std::string out;
     out.reserve(s.size());
     auto unit = [&](std::size_t i) -> char32_t {
-        return bigEndian ? (char32_t{At(s, i)} << 8 | At(s, i + 1)) : (char32_t{At(s, i + 1)} << 8 | At(s, i));
+        return bigEndian ? (char32_t{At(s, i)} << 8 | At(s, i + 1))
+                         : (char32_t{At(s, i + 1)} << 8 | At(s, i));
     };
     std::size_t i = 0;
     while (i + 1 < s.size()) {
@@ -118,7 +121,9 @@ std::string FromUtf32(std::string_view s, bool bigEndian) {
     return out;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 

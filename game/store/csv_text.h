@@ -18,13 +18,13 @@ namespace oru::game {
 // line feed, and the end is not part of the line. A last line without an end is read too; an end at the
 // very end of the text makes no extra, empty line. An empty text has no lines.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view text) : text_(text) {}
     [[nodiscard]] bool AtEnd() const { return pos_ >= text_.size(); }
     // The next line (a view into the text), or none at the end.
     [[nodiscard]] std::optional<std::string_view> Next();
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

@@ -39,14 +39,16 @@ std::vector<std::filesystem::path> DataService::SeedCandidates(const std::string
 }
 
 std::string DataService::PrepareFile(const std::string& DatabaseName) {
-    const std::string path = fmt::format("{}/{}", Engine::Current().App().persistentDataPath.string(), DatabaseName);
+    const std::string path =
+        fmt::format("{}/{}", Engine::Current().App().persistentDataPath.string(), DatabaseName);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         Log::Info("Database not in Persistent path");
         const std::string bytes = ReadSeed(DatabaseName);
         // Written whole or not at all: a torn copy would be taken for the database on every later run.
         const AtomicWriteResult written = AtomicWriteFile(path, bytes);
-        if (!written.ok) throw std::runtime_error(fmt::format("cannot write the database {}: {}", path, written.error));
+        if (!written.ok)
+            throw std::runtime_error(fmt::format("cannot write the database {}: {}", path, written.error));
         Log::Info("Database written");
     }
     return path;
@@ -67,19 +69,25 @@ orm::TableQuery<ChatbotAIWord> DataService::GetChatbotAITitle(std::string title)
     return _connection.Table<ChatbotAIWord>().WhereContains<&ChatbotAIWord::Title>(std::move(title));
 }
 
-orm::TableQuery<tracks> DataService::GetTrack() const { return _connection.Table<tracks>(); }
+orm::TableQuery<tracks> DataService::GetTrack() const {
+    return _connection.Table<tracks>();
+}
 
 orm::TableQuery<tracks> DataService::GetTrackContentName_Yorv() const {
     return _connection.Table<tracks>().WhereContains<&tracks::Name>("Game");
 }
 
-orm::TableQuery<albums> DataService::GetAlbum() const { return _connection.Table<albums>(); }
+orm::TableQuery<albums> DataService::GetAlbum() const {
+    return _connection.Table<albums>();
+}
 
 orm::TableQuery<albums> DataService::GetAlbumContentTitle_Yorv() const {
     return _connection.Table<albums>().WhereContains<&albums::Title>(kSampleAlbumTitle);
 }
 
-orm::TableQuery<Person> DataService::GetPersons() const { return _connection.Table<Person>(); }
+orm::TableQuery<Person> DataService::GetPersons() const {
+    return _connection.Table<Person>();
+}
 
 orm::TableQuery<Person> DataService::GetPersonsNamedTalvo() const {
     return _connection.Table<Person>().WhereEquals<&Person::Name>(std::optional<std::string>("Talvo"));
@@ -90,7 +98,9 @@ orm::TableQuery<Person> DataService::GetPersonsNamedTalvo_Yorv() const {
 }
 
 std::optional<Person> DataService::GetPemmo() const {
-    return _connection.Table<Person>().WhereEquals<&Person::Name>(std::optional<std::string>("Pemmo")).First();
+    return _connection.Table<Person>()
+        .WhereEquals<&Person::Name>(std::optional<std::string>("Pemmo"))
+        .First();
 }
 
 void DataService::CreateDB() {
@@ -111,7 +121,9 @@ Person DataService::CreatePerson() {
     return p;
 }
 
-orm::TableQuery<Card> DataService::GetCards() const { return _connection.Table<Card>(); }
+orm::TableQuery<Card> DataService::GetCards() const {
+    return _connection.Table<Card>();
+}
 
 std::optional<Card> DataService::GetCardByKey(const std::string& key) const {
     return _connection.Table<Card>().WhereEquals<&Card::STRINGKEY>(std::optional<std::string>(key)).First();
@@ -125,12 +137,16 @@ orm::TableQuery<Card> DataService::GetCardsByARENA(std::int32_t arena) const {
     return _connection.Table<Card>().WhereEquals<&Card::ARENA>(arena);
 }
 
-orm::TableQuery<Card> DataService::GetCardsOpen() const { return _connection.Table<Card>().WhereEquals<&Card::IS_OPEN>(1); }
+orm::TableQuery<Card> DataService::GetCardsOpen() const {
+    return _connection.Table<Card>().WhereEquals<&Card::IS_OPEN>(1);
+}
 
 orm::TableQuery<Card> DataService::GetCardsClose() const {
     return _connection.Table<Card>().WhereEquals<&Card::IS_OPEN>(0);
 }
 
-void DataService::UpdateCard(const Card& card) { _connection.Update(card); }
+void DataService::UpdateCard(const Card& card) {
+    _connection.Update(card);
+}
 
 }  // namespace oru::game

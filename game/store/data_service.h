@@ -20,7 +20,7 @@ namespace oru::game {
 // A plain object owning one open connection. Every operation lets the database layer's orm::Error
 // through to its caller. Queries that yield rows are lazy: they run each time they are iterated.
 class DataService {
-public:
+  public:
     // Opens persistent data folder + "/" + DatabaseName, first copying the seed of that name out of the
     // package's assets when no file is there (an empty file when there is no seed). Throws orm::Error when
     // SQLite cannot open the path, std::runtime_error when the copy cannot be written.
@@ -68,7 +68,7 @@ public:
     // game was built with one. The first existing file wins.
     [[nodiscard]] static std::vector<std::filesystem::path> SeedCandidates(const std::string& DatabaseName);
 
-private:
+  private:
     // Steps 1 and 2 of opening: the path, and the first-run seed copy with its log lines.
     static std::string PrepareFile(const std::string& DatabaseName);
 

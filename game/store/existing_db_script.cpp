@@ -24,7 +24,9 @@ void ExistingDBScript::ToConsoleCard(const orm::TableQuery<Card>& cards) {
     for (const Card& card : cards) ToConsole(card.ToString());
 }
 
-void ExistingDBScript::ToConsole(const std::string& msg) { Log::Info(msg); }
+void ExistingDBScript::ToConsole(const std::string& msg) {
+    Log::Info(msg);
+}
 
 void ExistingDBScript::ToConsole(const orm::TableQuery<Person>& people) {
     for (const Person& person : people) ToConsole(person.ToString());

@@ -12,7 +12,7 @@
 namespace oru::game {
 
 class ExistingDBScript : public Behaviour {
-public:
+  public:
     // Scene data; this screen only logs, and never writes it.
     Ref<Text> DebugText;
 

@@ -6,8 +6,8 @@
 namespace oru::game {
 
 std::string Person::ToString() const {
-    return fmt::format("[Person: Id={}, Name={},  Surname={}, Age={}]", Id, Name.value_or(""), Surname.value_or(""),
-                       Age);
+    return fmt::format("[Person: Id={}, Name={},  Surname={}, Age={}]", Id, Name.value_or(""),
+                       Surname.value_or(""), Age);
 }
 
 }  // namespace oru::game

@@ -20,8 +20,8 @@ struct Person {
 
     static constexpr auto OrmTable() {
         return orm::Table<Person>("Person", orm::Column<&Person::Id>("Id").PrimaryKey().AutoIncrement(),
-                                  orm::Column<&Person::Name>("Name"), orm::Column<&Person::Surname>("Surname"),
-                                  orm::Column<&Person::Age>("Age"));
+                                  orm::Column<&Person::Name>("Name"),
+                                  orm::Column<&Person::Surname>("Surname"), orm::Column<&Person::Age>("Age"));
     }
 };
 

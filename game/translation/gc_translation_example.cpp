@@ -1,11 +1,11 @@
 // The chat's translation front: language table, requests, and results posted on the event bus.
-#include "game/core/persistent_singleton.h"
 #include "game/translation/gc_translation_example.h"
 
 #include <utility>
 
 #include "game/core/event_dispatcher.h"
 #include "game/core/game_manager.h"
+#include "game/core/persistent_singleton.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -16,21 +16,46 @@ Ref<GC_Translation_Example> GC_Translation_Example::instance;
 std::optional<std::string> GC_Translation_Example::TranslationCodeOf(SystemLanguage language) {
     using L = SystemLanguage;
     static const std::pair<L, const char*> table[] = {
-        {L::Afrikaans, "AF"}, {L::Arabic, "AR"},   {L::Basque, "EU"},    {L::Belarusian, "BE"},
-        {L::Bulgarian, "BG"}, {L::Catalan, "CA"},  {L::Chinese, "ZH"},   {L::ChineseSimplified, "ZH"},
-        {L::ChineseTraditional, "ZH"}, {L::Danish, "DA"}, {L::Dutch, "NL"}, {L::Estonian, "ET"},
-        {L::Finnish, "FI"},   {L::French, "FR"},   {L::German, "DE"},    {L::Hebrew, "HE"},
-        {L::Hungarian, "HU"}, {L::Icelandic, "IS"}, {L::Indonesian, "ID"}, {L::Italian, "IT"},
-        {L::Japanese, "JA"},  {L::Korean, "KO"},   {L::Norwegian, "NO"}, {L::Polish, "PL"},
-        {L::Portuguese, "PT"}, {L::Russian, "RU"}, {L::Spanish, "ES"},   {L::Thai, "TH"},
-        {L::Turkish, "TR"},   {L::Ukrainian, "UK"}, {L::Vietnamese, "VI"},
+        {L::Afrikaans, "AF"},
+        {L::Arabic, "AR"},
+        {L::Basque, "EU"},
+        {L::Belarusian, "BE"},
+        {L::Bulgarian, "BG"},
+        {L::Catalan, "CA"},
+        {L::Chinese, "ZH"},
+        {L::ChineseSimplified, "ZH"},
+        {L::ChineseTraditional, "ZH"},
+        {L::Danish, "DA"},
+        {L::Dutch, "NL"},
+        {L::Estonian, "ET"},
+        {L::Finnish, "FI"},
+        {L::French, "FR"},
+        {L::German, "DE"},
+        {L::Hebrew, "HE"},
+        {L::Hungarian, "HU"},
+        {L::Icelandic, "IS"},
+        {L::Indonesian, "ID"},
+        {L::Italian, "IT"},
+        {L::Japanese, "JA"},
+        {L::Korean, "KO"},
+        {L::Norwegian, "NO"},
+        {L::Polish, "PL"},
+        {L::Portuguese, "PT"},
+        {L::Russian, "RU"},
+        {L::Spanish, "ES"},
+        {L::Thai, "TH"},
+        {L::Turkish, "TR"},
+        {L::Ukrainian, "UK"},
+        {L::Vietnamese, "VI"},
     };
     for (const auto& [lang, code] : table)
         if (lang == language) return std::string(code);
     return std::nullopt;
 }
 
-void GC_Translation_Example::Awake() { ClaimPersistentInstance(instance, *this); }
+void GC_Translation_Example::Awake() {
+    ClaimPersistentInstance(instance, *this);
+}
 
 void GC_Translation_Example::GetTranslateModelUI() {
     format = "text";
@@ -57,10 +82,12 @@ void GC_Translation_Example::Start() {
     settings.apiKey = config.Get("translate.key", settings.apiKey);
     settings.baseUrl = config.Get("translate.url", settings.baseUrl);
     _gcTranslation->Configure(std::move(settings));
-    onSuccess_ = _gcTranslation->OnSuccess([this](const cloud::TranslateSuccess& r) { TranslateSuccessEventHandler(r); });
-    onFailure_ = _gcTranslation->OnFailure([this](const cloud::TranslateFailure& r) { TranslateFailedEventHandler(r); });
-    onOverLength_ =
-        _gcTranslation->OnOverLength([this](const cloud::TranslateOverLength& r) { ContentOutOfLengthEventHandler(r); });
+    onSuccess_ = _gcTranslation->OnSuccess(
+        [this](const cloud::TranslateSuccess& r) { TranslateSuccessEventHandler(r); });
+    onFailure_ = _gcTranslation->OnFailure(
+        [this](const cloud::TranslateFailure& r) { TranslateFailedEventHandler(r); });
+    onOverLength_ = _gcTranslation->OnOverLength(
+        [this](const cloud::TranslateOverLength& r) { ContentOutOfLengthEventHandler(r); });
 }
 
 void GC_Translation_Example::OnDestroy() {

@@ -12,7 +12,7 @@
 namespace oru::game {
 
 class GC_Translation_Example : public Behaviour {
-public:
+  public:
     static Ref<GC_Translation_Example> instance;
 
     // Direction of the latest request, written by the chat controller right before it asks.
@@ -34,9 +34,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void GetTranslateModelUI();
-    void Send(const std::string& text, const std::string& from, const std::string& to, TypeTranslate direction);
+    void Send(const std::string& text, const std::string& from, const std::string& to,
+              TypeTranslate direction);
     void TranslateSuccessEventHandler(const cloud::TranslateSuccess& result);
     void TranslateFailedEventHandler(const cloud::TranslateFailure&) {}
     void ContentOutOfLengthEventHandler(const cloud::TranslateOverLength&) {}

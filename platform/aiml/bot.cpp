@@ -1,11 +1,10 @@
 // The AIML 1.0.1 bot: loading settings and knowledge (from documents or by the file road) and answering.
 #include "platform/aiml/bot.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <pugixml.hpp>
 #include <system_error>
 
 #include "platform/aiml/template_compiler.h"
@@ -18,7 +17,9 @@ namespace oru::aiml {
 
 namespace {
 
-std::string PathText(const std::filesystem::path& path) { return path.generic_string(); }
+std::string PathText(const std::filesystem::path& path) {
+    return path.generic_string();
+}
 
 // Setting name and file name of the five maps that the file road reads beside Settings.xml.
 struct MapFile {
@@ -38,9 +39,12 @@ constexpr MapFile kMapFiles[] = {
 
 std::string_view GenderName(BotGender gender) {
     switch (gender) {
-        case BotGender::Female: return "Female";
-        case BotGender::Male: return "Male";
-        case BotGender::Unknown: break;
+        case BotGender::Female:
+            return "Female";
+        case BotGender::Male:
+            return "Male";
+        case BotGender::Unknown:
+            break;
     }
     return "Unknown";
 }
@@ -87,7 +91,8 @@ Status Bot::LoadSplitters(const pugi::xml_document& document) {
     if (topLevel == 2 && last.first_child()) {
         for (pugi::xml_node child = last.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) {
-                status = Status::Error("unexpected non-element node inside <" + std::string(last.name()) + ">");
+                status =
+                    Status::Error("unexpected non-element node inside <" + std::string(last.name()) + ">");
                 break;
             }
             if (std::strcmp(child.name(), "item") != 0) continue;
@@ -101,7 +106,8 @@ Status Bot::LoadSplitters(const pugi::xml_document& document) {
             splitters_.emplace_back(only.value());
         }
     }
-    if (status && splitters_.empty()) splitters_.assign(std::begin(kDefaultSplitters), std::end(kDefaultSplitters));
+    if (status && splitters_.empty())
+        splitters_.assign(std::begin(kDefaultSplitters), std::end(kDefaultSplitters));
     return status;
 }
 
@@ -147,9 +153,12 @@ Status Bot::LoadAiml(const pugi::xml_document& document, std::string_view name) 
             if (Status loaded = LoadCategory(child, "*", names, name, ++position); !loaded) return loaded;
         } else if (local == "topic") {
             const std::string topic = child.attribute("name").value();
-            for (pugi::xml_node category = child.first_child(); category; category = category.next_sibling()) {
-                if (category.type() != pugi::node_element || names.LocalName(category) != "category") continue;
-                if (Status loaded = LoadCategory(category, topic, names, name, ++position); !loaded) return loaded;
+            for (pugi::xml_node category = child.first_child(); category;
+                 category = category.next_sibling()) {
+                if (category.type() != pugi::node_element || names.LocalName(category) != "category")
+                    continue;
+                if (Status loaded = LoadCategory(category, topic, names, name, ++position); !loaded)
+                    return loaded;
             }
         }
     }
@@ -209,8 +218,8 @@ Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const 
         if (slot && !*slot) *slot = child;
     }
     if (!pattern || !templ) {
-        return Status::Error(std::string(documentName) + ": category " + std::to_string(position) + " has no <" +
-                             (pattern ? "template" : "pattern") + ">");
+        return Status::Error(std::string(documentName) + ": category " + std::to_string(position) +
+                             " has no <" + (pattern ? "template" : "pattern") + ">");
     }
     // The path's words are read straight from the elements, with no fitted copy of their text.
     pathScratch_.clear();
@@ -278,7 +287,8 @@ Status Bot::LoadSettingsFromFiles() {
         return {};
     }
     pugi::xml_document splittersDocument;
-    if (Status parsed = ParseXmlFile(splittersDocument, splittersFile, XmlKind::Settings); !parsed) return parsed;
+    if (Status parsed = ParseXmlFile(splittersDocument, splittersFile, XmlKind::Settings); !parsed)
+        return parsed;
     if (Status loaded = LoadSplitters(splittersDocument); !loaded)
         return Status::Error(PathText(splittersFile) + ": " + loaded.Message());
     return {};
@@ -287,9 +297,11 @@ Status Bot::LoadSettingsFromFiles() {
 Status Bot::LoadAimlFromFiles() {
     const std::filesystem::path folder = AimlFolder();
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) return Status::Error(PathText(folder) + ": AIML folder not found");
+    if (!std::filesystem::is_directory(folder, error))
+        return Status::Error(PathText(folder) + ": AIML folder not found");
     std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         std::error_code typeError;
         if (it->path().extension() == ".aiml" && it->is_regular_file(typeError)) files.push_back(it->path());
     }
@@ -309,8 +321,8 @@ Status Bot::LoadAimlFromFiles() {
         if (Status read = ReadTextFileInto(file, buffer); !read) return read;
         pugi::xml_document document;
         // Parsed in place: the buffer outlives the document.
-        const pugi::xml_parse_result result =
-            document.load_buffer_inplace(buffer.data(), buffer.size(), ParseOptions(XmlKind::Aiml), pugi::encoding_auto);
+        const pugi::xml_parse_result result = document.load_buffer_inplace(
+            buffer.data(), buffer.size(), ParseOptions(XmlKind::Aiml), pugi::encoding_auto);
         if (!result) {
             return Status::Error(PathText(file) + ": " + result.description() + " at offset " +
                                  std::to_string(result.offset));
@@ -337,7 +349,8 @@ void Bot::LearnFile(std::string_view request) {
     const bool inside = !error && !name.empty() && !relative.empty() && *relative.begin() != ".." &&
                         relative.is_relative() && relative != ".";
     if (!inside || target.extension() != ".aiml") {
-        Log(LogLevel::Warning, "<learn> refused: \"" + std::string(name) + "\" is not an AIML file in the AIML folder");
+        Log(LogLevel::Warning,
+            "<learn> refused: \"" + std::string(name) + "\" is not an AIML file in the AIML folder");
         return;
     }
     pugi::xml_document document;
@@ -380,8 +393,9 @@ Result Bot::Chat(std::string_view input, User& user) {
     }
     result.stop = evaluator.Stop();
     if (result.stop != RequestStop::None) {
-        Log(LogLevel::Warning, result.stop == RequestStop::DepthLimit ? "request stopped at the srai depth limit"
-                                                                      : "request ran over its time");
+        Log(LogLevel::Warning, result.stop == RequestStop::DepthLimit
+                                   ? "request stopped at the srai depth limit"
+                                   : "request ran over its time");
         result.output = globalSettings_.Get("timeoutmessage");
     } else {
         for (const std::string& answer : result.outputSentences) {

@@ -36,7 +36,7 @@ enum class BotGender { Female, Male, Unknown };
 std::string_view GenderName(BotGender gender);
 
 class Bot {
-public:
+  public:
     static constexpr std::string_view kVersion = "Oru AIML 1.0.1 interpreter 1.0";
     static constexpr std::string_view kDefaultSplitters[] = {".", "!", "?", ";"};
 
@@ -113,7 +113,7 @@ public:
     static constexpr std::size_t kMaxPathTokens = 1024;
     static constexpr std::chrono::milliseconds kFallbackTimeout{2000};
 
-private:
+  private:
     friend class TemplateEvaluator;
 
     void Log(LogLevel level, std::string_view text) const;

@@ -9,7 +9,7 @@ namespace oru::aiml {
 
 // Success, or failure with a message that names what went wrong (and where, when a file is involved).
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     static Status Error(std::string message) {
         Status status;
@@ -22,7 +22,7 @@ public:
     explicit operator bool() const { return !failed_; }
     const std::string& Message() const { return message_; }
 
-private:
+  private:
     bool failed_ = false;
     std::string message_;
 };
@@ -30,7 +30,7 @@ private:
 // A value of T, or the failed Status that explains why there is none.
 template <class T>
 class [[nodiscard]] Expected {
-public:
+  public:
     Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Expected(Status error) : state_(std::in_place_index<1>, std::move(error)) {
         if (std::get<1>(state_).Ok()) state_.template emplace<1>(Status::Error("unknown error"));
@@ -46,7 +46,7 @@ public:
     }
     Status ToStatus() const { return Ok() ? Status() : std::get<1>(state_); }
 
-private:
+  private:
     std::variant<T, Status> state_;
 };
 

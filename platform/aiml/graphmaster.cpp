@@ -58,11 +58,15 @@ void Graphmaster::RehashEdges(std::size_t size) {
 
 std::uint32_t* Graphmaster::SlotOf(Node& node, std::uint32_t word) {
     switch (word) {
-        case WordTable::kUnderscore: return &node.underscore;
-        case WordTable::kStar: return &node.star;
+        case WordTable::kUnderscore:
+            return &node.underscore;
+        case WordTable::kStar:
+            return &node.star;
         case WordTable::kThatMarker:
-        case WordTable::kTopicMarker: return &node.marker;
-        default: return nullptr;
+        case WordTable::kTopicMarker:
+            return &node.marker;
+        default:
+            return nullptr;
     }
 }
 

@@ -17,7 +17,7 @@ struct Capture {
 };
 
 class Graphmaster {
-public:
+  public:
     static constexpr std::uint32_t kNoCategory = UINT32_MAX;
 
     Graphmaster();
@@ -48,7 +48,7 @@ public:
     std::size_t NodeCount() const { return nodes_.size(); }
     std::size_t MemoryBytes() const;
 
-private:
+  private:
     static constexpr std::uint32_t kNoNode = 0;  // the root is never anyone's child
     static constexpr std::uint32_t kNoWord = UINT32_MAX;
     static constexpr std::size_t kMaxLoadTenths = 6;  // edge table at most 60% full: short probes

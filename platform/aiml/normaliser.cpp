@@ -10,7 +10,9 @@ namespace oru::aiml {
 namespace {
 
 // Apostrophes count as part of a word, so "I" never matches inside "I'd".
-bool IsBoundaryWordByte(char c) { return IsWordByte(c) || c == '\''; }
+bool IsBoundaryWordByte(char c) {
+    return IsWordByte(c) || c == '\'';
+}
 
 bool MatchesAt(std::string_view text, std::size_t at, std::string_view upperKey) {
     if (text.size() - at < upperKey.size()) return false;

@@ -14,21 +14,21 @@ namespace oru::aiml {
 // Longer keys win over shorter ones at the same place; replaced text is not looked at again, so a
 // map that swaps "I" and "you" really swaps them.
 class SubstitutionTable {
-public:
+  public:
     // Rebuilds only when the map changed since the last call.
     void Update(const SettingsMap& map);
     void Apply(std::string_view text, std::string& out) const;
     std::string Apply(std::string_view text) const;
 
-private:
+  private:
     struct Rule {
         std::string find;  // upper case, trimmed
         std::string replace;
         bool needsStartBoundary = false;
         bool needsEndBoundary = false;
     };
-    std::vector<Rule> rules_;                  // grouped by first byte, longest first within a group
-    std::vector<std::uint32_t> bucketStart_;   // 257 entries: rules of first byte b are [start[b], start[b+1])
+    std::vector<Rule> rules_;                 // grouped by first byte, longest first within a group
+    std::vector<std::uint32_t> bucketStart_;  // 257 entries: rules of first byte b are [start[b], start[b+1])
     const SettingsMap* source_ = nullptr;
     std::uint64_t sourceVersion_ = UINT64_MAX;
 };
@@ -47,7 +47,8 @@ std::string FitPattern(std::string_view text);
 // Splits fitted text at blanks.
 void SplitWords(std::string_view fitted, std::vector<std::string_view>& words);
 
-// Word-level AIML pattern match of a fitted value against a fitted pattern ("*" and "_" take one word or more).
+// Word-level AIML pattern match of a fitted value against a fitted pattern ("*" and "_" take one word or
+// more).
 bool WildcardMatch(std::string_view fittedPattern, std::string_view fittedValue);
 
 }  // namespace oru::aiml

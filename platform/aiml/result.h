@@ -9,9 +9,9 @@ namespace oru::aiml {
 
 enum class RequestStop {
     None,
-    GateClosed,   // the bot refused input; the answer is "notacceptinguserinputmessage"
-    TimedOut,     // over the "timeout" setting, or too much work; the answer is "timeoutmessage"
-    DepthLimit,   // <srai> nested too deep; the answer is "timeoutmessage"
+    GateClosed,  // the bot refused input; the answer is "notacceptinguserinputmessage"
+    TimedOut,    // over the "timeout" setting, or too much work; the answer is "timeoutmessage"
+    DepthLimit,  // <srai> nested too deep; the answer is "timeoutmessage"
 };
 
 struct Result {

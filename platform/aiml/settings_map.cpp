@@ -1,9 +1,8 @@
 // An ordered name-to-value map with upper-cased names, its XML loading and the stored-brain text.
 #include "platform/aiml/settings_map.h"
 
-#include <pugixml.hpp>
-
 #include <cstring>
+#include <pugixml.hpp>
 
 #include "platform/aiml/text_util.h"
 

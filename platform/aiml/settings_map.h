@@ -19,7 +19,7 @@ namespace oru::aiml {
 // Names are upper-cased when added and the order of (last) addition is kept: adding a name that is
 // already there moves it to the end. An absent name reads as the empty string.
 class SettingsMap {
-public:
+  public:
     struct Entry {
         std::string name;
         std::string value;
@@ -52,7 +52,7 @@ public:
     // The stored-brain form: declaration, "root", one "item" per entry, no whitespace between nodes.
     std::string ToXml() const;
 
-private:
+  private:
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -9,12 +9,12 @@
 namespace oru::aiml {
 
 class StringArena {
-public:
+  public:
     // Copies text into the arena; the view stays valid as long as the arena lives.
     std::string_view Store(std::string_view text);
     std::size_t BytesUsed() const { return bytesUsed_; }
 
-private:
+  private:
     static constexpr std::size_t kBlockSize = 256 * 1024;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* cursor_ = nullptr;

@@ -13,7 +13,9 @@ namespace oru::aiml {
 
 namespace {
 
-bool IsAimlNamespace(std::string_view uri) { return uri.find("alicebot.org/2001/AIML") != std::string_view::npos; }
+bool IsAimlNamespace(std::string_view uri) {
+    return uri.find("alicebot.org/2001/AIML") != std::string_view::npos;
+}
 
 struct KindName {
     std::string_view name;
@@ -21,21 +23,36 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"star", TemplateKind::Star},         {"that", TemplateKind::That},
-    {"thatstar", TemplateKind::ThatStar}, {"topicstar", TemplateKind::TopicStar},
-    {"input", TemplateKind::Input},       {"get", TemplateKind::Get},
-    {"set", TemplateKind::Set},           {"bot", TemplateKind::Bot},
-    {"srai", TemplateKind::Srai},         {"sr", TemplateKind::Sr},
-    {"random", TemplateKind::Random},     {"condition", TemplateKind::ConditionMulti},
-    {"think", TemplateKind::Think},       {"person", TemplateKind::Person},
-    {"person2", TemplateKind::Person2},   {"gender", TemplateKind::Gender},
-    {"formal", TemplateKind::Formal},     {"uppercase", TemplateKind::Uppercase},
-    {"lowercase", TemplateKind::Lowercase}, {"sentence", TemplateKind::Sentence},
-    {"date", TemplateKind::Date},         {"id", TemplateKind::Id},
-    {"size", TemplateKind::Size},         {"version", TemplateKind::Version},
-    {"gossip", TemplateKind::Gossip},     {"learn", TemplateKind::Learn},
-    {"system", TemplateKind::System},     {"javascript", TemplateKind::Javascript},
-    {"li", TemplateKind::Li},             {"template", TemplateKind::Sequence},
+    {"star", TemplateKind::Star},
+    {"that", TemplateKind::That},
+    {"thatstar", TemplateKind::ThatStar},
+    {"topicstar", TemplateKind::TopicStar},
+    {"input", TemplateKind::Input},
+    {"get", TemplateKind::Get},
+    {"set", TemplateKind::Set},
+    {"bot", TemplateKind::Bot},
+    {"srai", TemplateKind::Srai},
+    {"sr", TemplateKind::Sr},
+    {"random", TemplateKind::Random},
+    {"condition", TemplateKind::ConditionMulti},
+    {"think", TemplateKind::Think},
+    {"person", TemplateKind::Person},
+    {"person2", TemplateKind::Person2},
+    {"gender", TemplateKind::Gender},
+    {"formal", TemplateKind::Formal},
+    {"uppercase", TemplateKind::Uppercase},
+    {"lowercase", TemplateKind::Lowercase},
+    {"sentence", TemplateKind::Sentence},
+    {"date", TemplateKind::Date},
+    {"id", TemplateKind::Id},
+    {"size", TemplateKind::Size},
+    {"version", TemplateKind::Version},
+    {"gossip", TemplateKind::Gossip},
+    {"learn", TemplateKind::Learn},
+    {"system", TemplateKind::System},
+    {"javascript", TemplateKind::Javascript},
+    {"li", TemplateKind::Li},
+    {"template", TemplateKind::Sequence},
 };
 
 std::int16_t ParseIndex(std::string_view text) {
@@ -74,7 +91,8 @@ AimlNames::AimlNames(pugi::xml_node documentElement) {
     std::string_view prefix = name.substr(0, colon);
     std::string declaration = "xmlns:" + std::string(prefix);
     // A prefixed document element is AIML only when its prefix is bound to the AIML namespace.
-    if (IsAimlNamespace(documentElement.attribute(declaration.c_str()).value())) prefix_ = std::string(prefix) + ":";
+    if (IsAimlNamespace(documentElement.attribute(declaration.c_str()).value()))
+        prefix_ = std::string(prefix) + ":";
 }
 
 std::string_view AimlNames::LocalName(pugi::xml_node element) const {
@@ -121,8 +139,10 @@ std::uint32_t TemplateCompiler::CompileChildren(pugi::xml_node element, int dept
                                                 std::uint32_t& count) {
     std::uint32_t first = TemplateNode::kNone;
     std::uint32_t last = TemplateNode::kNone;
-    for (pugi::xml_node child = element.first_child(); child && error_.empty(); child = child.next_sibling()) {
-        if (onlyListItems && (child.type() != pugi::node_element || names_.LocalName(child) != "li")) continue;
+    for (pugi::xml_node child = element.first_child(); child && error_.empty();
+         child = child.next_sibling()) {
+        if (onlyListItems && (child.type() != pugi::node_element || names_.LocalName(child) != "li"))
+            continue;
         const std::uint32_t compiled = CompileNode(child, depth + 1);
         if (compiled == TemplateNode::kNone) continue;
         if (last == TemplateNode::kNone)
@@ -143,7 +163,8 @@ bool TemplateCompiler::TooDeep(int depth) {
 
 void TemplateCompiler::CompileRandomItems(std::uint32_t random, pugi::xml_node element, int depth) {
     std::uint32_t last = TemplateNode::kNone;
-    for (pugi::xml_node child = element.first_child(); child && error_.empty(); child = child.next_sibling()) {
+    for (pugi::xml_node child = element.first_child(); child && error_.empty();
+         child = child.next_sibling()) {
         if (child.type() != pugi::node_element || names_.LocalName(child) != "li") continue;
         if (TooDeep(depth + 1)) return;
         // Choosing an item evaluates its content, so an item of one node needs no <li> node around it.
@@ -246,7 +267,8 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
             std::string_view text = element.attribute("index").value();
             const std::size_t comma = text.find(',');
             store_.nodes[index].index1 = ParseIndex(text.substr(0, comma));
-            if (comma != std::string_view::npos) store_.nodes[index].index2 = ParseIndex(text.substr(comma + 1));
+            if (comma != std::string_view::npos)
+                store_.nodes[index].index2 = ParseIndex(text.substr(comma + 1));
             return index;
         }
         case TemplateKind::Get:

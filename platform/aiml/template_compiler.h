@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "platform/aiml/expected.h"
 #include "platform/aiml/template_store.h"
@@ -15,18 +14,18 @@ namespace oru::aiml {
 // Tells AIML elements from others: documents without the AIML namespace count as AIML, elements of
 // any other namespace (by prefix or by their own xmlns) are passed through unchanged.
 class AimlNames {
-public:
+  public:
     // Reads the prefix that the document element uses for AIML ("" when none).
     explicit AimlNames(pugi::xml_node documentElement);
     // The AIML local name of an element, or empty for an element of another namespace.
     std::string_view LocalName(pugi::xml_node element) const;
 
-private:
+  private:
     std::string prefix_;
 };
 
 class TemplateCompiler {
-public:
+  public:
     static constexpr int kMaxDepth = 200;
 
     TemplateCompiler(TemplateStore& store, const AimlNames& names) : store_(store), names_(names) {}
@@ -34,11 +33,12 @@ public:
     // Returns the index of the template's root node.
     Expected<std::uint32_t> Compile(pugi::xml_node templateElement);
 
-private:
+  private:
     std::uint32_t CompileNode(pugi::xml_node node, int depth);
     std::uint32_t CompileElement(pugi::xml_node element, std::string_view local, int depth);
     // Compiles the children as a sibling chain; returns the first (kNone when none) and counts them.
-    std::uint32_t CompileChildren(pugi::xml_node element, int depth, bool onlyListItems, std::uint32_t& count);
+    std::uint32_t CompileChildren(pugi::xml_node element, int depth, bool onlyListItems,
+                                  std::uint32_t& count);
     void CompileChildrenOf(std::uint32_t parent, pugi::xml_node element, int depth, bool onlyListItems);
     // The <li> items of a <random>, each as one node: the item's only node, or an Li node around several.
     void CompileRandomItems(std::uint32_t random, pugi::xml_node element, int depth);

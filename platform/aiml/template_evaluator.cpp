@@ -21,8 +21,8 @@ void AppendTokens(std::string_view upper, std::uint8_t part, const WordTable& wo
         if (end == std::string_view::npos) end = upper.size();
         if (end > start) {
             level.path.push_back(words.Find(upper.substr(start, end - start)));
-            level.tokens.push_back(TokenRef{static_cast<std::uint32_t>(start),
-                                            static_cast<std::uint32_t>(end - start), part});
+            level.tokens.push_back(
+                TokenRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start), part});
         }
         start = end + 1;
     }
@@ -62,7 +62,9 @@ void SentenceCase(std::string& text) {
 TemplateEvaluator::TemplateEvaluator(Bot& bot, User& user, std::chrono::steady_clock::time_point deadline)
     : bot_(bot), user_(user), deadline_(deadline) {}
 
-std::string_view TemplateEvaluator::View(TextRef ref) const { return bot_.templates_.View(ref); }
+std::string_view TemplateEvaluator::View(TextRef ref) const {
+    return bot_.templates_.View(ref);
+}
 
 bool TemplateEvaluator::OverTime() {
     const auto now = bot_.steadyClock_ ? bot_.steadyClock_() : std::chrono::steady_clock::now();
@@ -204,7 +206,8 @@ void TemplateEvaluator::AppendDate(std::string_view format, std::string& out) co
     out.append(buffer, written);
 }
 
-void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::size_t depth, std::string& out) {
+void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::size_t depth,
+                             std::string& out) {
     if (stop_ != RequestStop::None) return;
     if (out.size() > Bot::kMaxOutputBytes) {
         stop_ = RequestStop::TimedOut;
@@ -214,7 +217,8 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
     const TemplateNode item = bot_.templates_.nodes[node];
     auto star = [&](int part, int index) -> std::string_view {
         const auto& stars = level.stars[part];
-        return index >= 1 && static_cast<std::size_t>(index) <= stars.size() ? stars[index - 1] : std::string_view{};
+        return index >= 1 && static_cast<std::size_t>(index) <= stars.size() ? stars[index - 1]
+                                                                             : std::string_view{};
     };
     switch (item.kind) {
         case TemplateKind::Sequence:
@@ -259,7 +263,8 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
             return;
         case TemplateKind::Random: {
             std::uint32_t count = 0;
-            for (std::uint32_t li = item.firstChild; li != TemplateNode::kNone; li = bot_.templates_.nodes[li].nextSibling)
+            for (std::uint32_t li = item.firstChild; li != TemplateNode::kNone;
+                 li = bot_.templates_.nodes[li].nextSibling)
                 ++count;
             if (count == 0) return;
             std::uint32_t pick = std::uniform_int_distribution<std::uint32_t>(0, count - 1)(bot_.random_);
@@ -280,8 +285,9 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
         case TemplateKind::Person:
         case TemplateKind::Person2:
         case TemplateKind::Gender: {
-            const std::string content =
-                item.firstChild == TemplateNode::kNone ? std::string(star(0, 1)) : EvalToString(node, level, depth);
+            const std::string content = item.firstChild == TemplateNode::kNone
+                                            ? std::string(star(0, 1))
+                                            : EvalToString(node, level, depth);
             const SubstitutionTable& table = item.kind == TemplateKind::Person    ? bot_.personTable_
                                              : item.kind == TemplateKind::Person2 ? bot_.person2Table_
                                                                                   : bot_.genderTable_;

@@ -38,7 +38,7 @@ struct MatchLevel {
 };
 
 class TemplateEvaluator {
-public:
+  public:
     TemplateEvaluator(Bot& bot, User& user, std::chrono::steady_clock::time_point deadline);
 
     // The answer to one sentence (already substituted), blanks collapsed; "" when nothing matched.
@@ -47,7 +47,7 @@ public:
     RequestStop Stop() const { return stop_; }
     const std::vector<std::string>& Learns() const { return learns_; }
 
-private:
+  private:
     std::uint32_t MatchSentence(std::string_view text, MatchLevel& level);
     void Eval(std::uint32_t node, const MatchLevel& level, std::size_t depth, std::string& out);
     void EvalChildren(std::uint32_t node, const MatchLevel& level, std::size_t depth, std::string& out);

@@ -59,13 +59,22 @@ std::string CollapseSpaces(std::string_view text) {
 void AppendXmlAttribute(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
-                    // Attribute values lose raw line breaks and tabs on reading; character references keep them.
+                    // Attribute values lose raw line breaks and tabs on reading; character references keep
+                    // them.
                     out += "&#";
                     out += std::to_string(static_cast<unsigned>(static_cast<unsigned char>(c)));
                     out += ';';

@@ -15,11 +15,16 @@ Expected<std::unique_ptr<User>> User::Create(std::string_view id, const Bot& bot
     return std::make_unique<User>(Key{}, std::string(id), std::move(predicates));
 }
 
-User::User(Key, std::string id, SettingsMap predicates) : id_(std::move(id)), predicates_(std::move(predicates)) {}
+User::User(Key, std::string id, SettingsMap predicates)
+    : id_(std::move(id)), predicates_(std::move(predicates)) {}
 
-std::string User::PredicatesToXml() const { return predicates_.ToXml(); }
+std::string User::PredicatesToXml() const {
+    return predicates_.ToXml();
+}
 
-Status User::LoadPredicates(const pugi::xml_document& document) { return predicates_.LoadFromXml(document); }
+Status User::LoadPredicates(const pugi::xml_document& document) {
+    return predicates_.LoadFromXml(document);
+}
 
 Status User::LoadPredicatesFromText(std::string_view text) {
     pugi::xml_document document;

@@ -25,7 +25,7 @@ class User {
         explicit Key() = default;
     };
 
-public:
+  public:
     // The predicates start as a copy of the bot's default predicates at this moment, then "topic" = "*".
     // An empty id is refused with "The UserID cannot be empty".
     static Expected<std::unique_ptr<User>> Create(std::string_view id, const Bot& bot);
@@ -50,7 +50,7 @@ public:
     std::string_view Input(std::size_t n = 1) const;
     std::size_t AnswerCount() const { return answers_.size(); }
 
-private:
+  private:
     friend class Bot;
     friend class TemplateEvaluator;
     static constexpr std::size_t kHistory = 32;
@@ -62,8 +62,8 @@ private:
     SettingsMap predicates_;
     std::deque<std::vector<std::string>> answers_;  // most recent first
     std::deque<std::string> inputs_;                // most recent first
-    std::string thatDisplay_;  // fitted last sentence of the last answer, as written
-    std::string thatUpper_;    // the same in upper case, for matching
+    std::string thatDisplay_;                       // fitted last sentence of the last answer, as written
+    std::string thatUpper_;                         // the same in upper case, for matching
 };
 
 }  // namespace oru::aiml

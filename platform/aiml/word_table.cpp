@@ -44,7 +44,8 @@ std::size_t WordTable::Probe(std::string_view word, std::uint64_t head, std::uin
         if (entry.head != head || entry.size != word.size()) continue;
         if (word.size() <= kHeadBytes) return slot;
         const std::size_t rest = word.size() - kHeadBytes;
-        if (std::memcmp(words_[entry.id].data() + kHeadBytes, word.data() + kHeadBytes, rest) == 0) return slot;
+        if (std::memcmp(words_[entry.id].data() + kHeadBytes, word.data() + kHeadBytes, rest) == 0)
+            return slot;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace oru::aiml {
 
 class WordTable {
-public:
+  public:
     static constexpr std::uint32_t kNotFound = UINT32_MAX;
     // Ids fixed at construction: the two wildcards and the path markers.
     static constexpr std::uint32_t kUnderscore = 0;
@@ -30,7 +30,7 @@ public:
 
     static bool IsMarker(std::uint32_t id) { return id == kThatMarker || id == kTopicMarker; }
 
-private:
+  private:
     static constexpr std::size_t kHeadBytes = 8;
     // The first bytes of a word, zero padded: most words are this short and compare here alone.
     static std::uint64_t Head(std::string_view word);

@@ -16,7 +16,9 @@ Status ParseStatus(const pugi::xml_parse_result& result) {
     return Status::Error(std::string(result.description()) + " at offset " + std::to_string(result.offset));
 }
 
-std::string PathText(const std::filesystem::path& file) { return file.generic_string(); }
+std::string PathText(const std::filesystem::path& file) {
+    return file.generic_string();
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ unsigned ParseOptions(XmlKind kind) {
 }
 
 Status ParseXml(pugi::xml_document& document, std::string_view text, XmlKind kind) {
-    return ParseStatus(document.load_buffer(text.data(), text.size(), ParseOptions(kind), pugi::encoding_auto));
+    return ParseStatus(
+        document.load_buffer(text.data(), text.size(), ParseOptions(kind), pugi::encoding_auto));
 }
 
 Status ParseXmlFile(pugi::xml_document& document, const std::filesystem::path& file, XmlKind kind) {
@@ -49,7 +52,8 @@ Status ReadTextFileInto(const std::filesystem::path& file, std::string& text) {
     text.clear();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        if (std::filesystem::exists(file, error)) return Status::Error(PathText(file) + ": not a regular file");
+        if (std::filesystem::exists(file, error))
+            return Status::Error(PathText(file) + ": not a regular file");
         return Status::Error(PathText(file) + ": file not found");
     }
     std::ifstream in(file, std::ios::binary);

@@ -13,7 +13,7 @@ using SubscriptionId = std::uint64_t;
 
 template <typename Event>
 class HandlerList {
-public:
+  public:
     using Handler = std::function<void(const Event&)>;
 
     void Add(SubscriptionId id, Handler handler) {
@@ -42,7 +42,7 @@ public:
 
     [[nodiscard]] std::size_t Size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         SubscriptionId id;
         Handler handler;

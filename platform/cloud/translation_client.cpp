@@ -2,9 +2,8 @@
 // events in the frame loop (inside the HTTP client's Poll()).
 #include "platform/cloud/translation_client.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/cloud/utf16.h"
@@ -51,7 +50,9 @@ void TranslationClient::Configure(TranslationSettings settings) {
     if (!key.empty() && std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.push_back(key);
 }
 
-void TranslationClient::SetLogSink(LogSink log) { log_ = std::move(log); }
+void TranslationClient::SetLogSink(LogSink log) {
+    log_ = std::move(log);
+}
 
 SubscriptionId TranslationClient::OnSuccess(std::function<void(const TranslateSuccess&)> handler) {
     onSuccess_.Add(nextSubscription_, std::move(handler));
@@ -76,9 +77,11 @@ TranslateId TranslationClient::Translate(const TranslateRequest& request) {
     const TranslateId id = nextId_++;
     const std::optional<std::size_t> units = Utf16Length(request.q);
     if (!units) {
-        Log(LogLevel::Warning, "Translate request " + std::to_string(id) + " refused: the text is not valid UTF-8");
-        Fail(id, request.tag,
-             TranslateError{TranslateErrorKind::InvalidText, 0, 0, {}, {}, {}, "the text is not valid UTF-8"});
+        Log(LogLevel::Warning,
+            "Translate request " + std::to_string(id) + " refused: the text is not valid UTF-8");
+        Fail(
+            id, request.tag,
+            TranslateError{TranslateErrorKind::InvalidText, 0, 0, {}, {}, {}, "the text is not valid UTF-8"});
         return id;
     }
     if (*units > kMaxTextUnits) {
@@ -91,7 +94,8 @@ TranslateId TranslationClient::Translate(const TranslateRequest& request) {
     for (const std::string* field : {&request.source, &request.target, &request.format, &request.model}) {
         if (!Utf16Length(*field)) {
             Fail(id, request.tag,
-                 TranslateError{TranslateErrorKind::InvalidText, 0, 0, {}, {}, {}, "a field is not valid UTF-8"});
+                 TranslateError{
+                     TranslateErrorKind::InvalidText, 0, 0, {}, {}, {}, "a field is not valid UTF-8"});
             return id;
         }
     }
@@ -111,12 +115,13 @@ TranslateId TranslationClient::Translate(const TranslateRequest& request) {
     http.body = body.dump();
     http.timeout = settings_.timeout;
     http.maxResponseBytes = kMaxReplyBytes;
-    Log(LogLevel::Debug, "Translate request " + std::to_string(id) + ": POST " + Scrub(net::RedactUrl(http.url)) +
-                             " (" + request.source + " to " + request.target + ", " + std::to_string(*units) +
-                             " UTF-16 code units)");
+    Log(LogLevel::Debug, "Translate request " + std::to_string(id) + ": POST " +
+                             Scrub(net::RedactUrl(http.url)) + " (" + request.source + " to " +
+                             request.target + ", " + std::to_string(*units) + " UTF-16 code units)");
     const std::int64_t tag = request.tag;
-    const net::RequestId sent =
-        http_.Send(std::move(http), [this, id, tag](net::HttpResponse response) { OnResponse(id, tag, std::move(response)); });
+    const net::RequestId sent = http_.Send(std::move(http), [this, id, tag](net::HttpResponse response) {
+        OnResponse(id, tag, std::move(response));
+    });
     inFlight_.emplace(id, sent);
     return id;
 }
@@ -133,7 +138,12 @@ void TranslationClient::OnResponse(TranslateId id, std::int64_t tag, net::HttpRe
     inFlight_.erase(id);
     if (!response.HasResponse()) {
         Fail(id, tag,
-             TranslateError{TranslateErrorKind::Transport, 0, 0, {}, {}, {},
+             TranslateError{TranslateErrorKind::Transport,
+                            0,
+                            0,
+                            {},
+                            {},
+                            {},
                             "translation request failed: " + response.error});
         return;
     }

@@ -26,7 +26,7 @@ struct TranslateRequest {
     std::string target;
     std::string format = "text";  // "text" or "html"
     std::string model = "nmt";    // "nmt" or "base"
-    std::int64_t tag = 0;  // the caller's own data, handed back with the outcome (say, a direction)
+    std::int64_t tag = 0;         // the caller's own data, handed back with the outcome (say, a direction)
 };
 
 struct TranslateSuccess {
@@ -51,13 +51,13 @@ struct TranslateOverLength {
 // Main thread only. Every request ends in exactly one event: success or failure for a request
 // sent, over-length or failure (invalid UTF-8) for one refused, unless it is cancelled first.
 class TranslationClient {
-public:
+  public:
     // The longest "q" sent, in UTF-16 code units.
     static constexpr std::size_t kMaxTextUnits = 362;
 
     // `http` must outlive this client; the game's frame loop polls it.
-    explicit TranslationClient(TranslationSettings settings = {}, net::HttpClient& http = net::HttpClient::Shared(),
-                               LogSink log = {});
+    explicit TranslationClient(TranslationSettings settings = {},
+                               net::HttpClient& http = net::HttpClient::Shared(), LogSink log = {});
     ~TranslationClient();  // cancels what is under way: no event after this
     TranslationClient(const TranslationClient&) = delete;
     TranslationClient& operator=(const TranslationClient&) = delete;
@@ -89,7 +89,7 @@ public:
     // Requests sent whose outcome has not been raised yet.
     [[nodiscard]] std::size_t InFlight() const { return inFlight_.size(); }
 
-private:
+  private:
     void OnResponse(TranslateId id, std::int64_t tag, net::HttpResponse response);
     void Fail(TranslateId id, std::int64_t tag, TranslateError error);
     void Log(LogLevel level, const std::string& line) const;

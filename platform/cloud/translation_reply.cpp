@@ -21,7 +21,8 @@ std::string ReasonOf(const json& error) {
             if (detail.is_object() && !StringAt(detail, "reason").empty()) return StringAt(detail, "reason");
         }
     }
-    if (const auto errors = error.find("errors"); errors != error.end() && errors->is_array() && !errors->empty()) {
+    if (const auto errors = error.find("errors");
+        errors != error.end() && errors->is_array() && !errors->empty()) {
         if (errors->front().is_object()) return StringAt(errors->front(), "reason");
     }
     return {};
@@ -42,7 +43,8 @@ TranslateError ServiceError(long httpStatus, const json& error) {
         e.reason = ReasonOf(error);
     }
     e.message = "translation service error (HTTP " + std::to_string(httpStatus);
-    if (e.serviceCode != 0 && e.serviceCode != httpStatus) e.message += ", code " + std::to_string(e.serviceCode);
+    if (e.serviceCode != 0 && e.serviceCode != httpStatus)
+        e.message += ", code " + std::to_string(e.serviceCode);
     if (!e.serviceStatus.empty()) e.message += ", " + e.serviceStatus;
     if (!e.reason.empty()) e.message += ", " + e.reason;
     e.message += ")";
@@ -57,7 +59,8 @@ ParsedTranslateReply Fail(TranslateErrorKind kind, long httpStatus, std::string 
 }
 
 ParsedTranslateReply BadReply(long httpStatus, const std::string& what) {
-    return Fail(TranslateErrorKind::BadReply, httpStatus, "unreadable reply of the translation service: " + what);
+    return Fail(TranslateErrorKind::BadReply, httpStatus,
+                "unreadable reply of the translation service: " + what);
 }
 
 }  // namespace
@@ -67,7 +70,8 @@ ParsedTranslateReply ParseTranslateReply(long httpStatus, std::string_view body)
     const json root = json::parse(body, nullptr, /*allow_exceptions=*/false);
     const bool readable = !root.is_discarded() && root.is_object();
     if (readable) {
-        if (const auto error = root.find("error"); error != root.end() && (error->is_object() || error->is_string())) {
+        if (const auto error = root.find("error");
+            error != root.end() && (error->is_object() || error->is_string())) {
             ParsedTranslateReply out;
             out.error = ServiceError(httpStatus, *error);
             return out;
@@ -82,20 +86,22 @@ ParsedTranslateReply ParseTranslateReply(long httpStatus, std::string_view body)
     const auto data = root.find("data");
     if (data == root.end() || !data->is_object()) return BadReply(httpStatus, "no \"data\" object");
     const auto list = data->find("translations");
-    if (list == data->end() || !list->is_array()) return BadReply(httpStatus, "no \"data.translations\" array");
+    if (list == data->end() || !list->is_array())
+        return BadReply(httpStatus, "no \"data.translations\" array");
 
     ParsedTranslateReply out;
     for (const json& item : *list) {
         if (!item.is_object()) return BadReply(httpStatus, "a translation is not an object");
         const auto text = item.find("translatedText");
-        if (text == item.end() || !text->is_string()) return BadReply(httpStatus, "a translation has no text");
+        if (text == item.end() || !text->is_string())
+            return BadReply(httpStatus, "a translation has no text");
         for (const char* optional : {"detectedSourceLanguage", "model"}) {
             if (const auto field = item.find(optional); field != item.end() && !field->is_string()) {
                 return BadReply(httpStatus, std::string("\"") + optional + "\" is not a string");
             }
         }
-        out.translations.push_back(
-            Translation{text->get<std::string>(), StringAt(item, "detectedSourceLanguage"), StringAt(item, "model")});
+        out.translations.push_back(Translation{
+            text->get<std::string>(), StringAt(item, "detectedSourceLanguage"), StringAt(item, "model")});
     }
     return out;
 }

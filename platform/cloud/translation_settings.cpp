@@ -6,11 +6,15 @@
 namespace oru::cloud {
 
 TranslationSettings TranslationSettings::FromEnvironment(TranslationSettings defaults) {
-    if (const char* url = std::getenv("ORU_TRANSLATE_URL"); url != nullptr && *url != '\0') defaults.baseUrl = url;
-    if (const char* key = std::getenv("ORU_TRANSLATE_KEY"); key != nullptr && *key != '\0') defaults.apiKey = key;
+    if (const char* url = std::getenv("ORU_TRANSLATE_URL"); url != nullptr && *url != '\0')
+        defaults.baseUrl = url;
+    if (const char* key = std::getenv("ORU_TRANSLATE_KEY"); key != nullptr && *key != '\0')
+        defaults.apiKey = key;
     return defaults;
 }
 
-TranslationSettings TranslationSettings::FromEnvironment() { return FromEnvironment(TranslationSettings{}); }
+TranslationSettings TranslationSettings::FromEnvironment() {
+    return FromEnvironment(TranslationSettings{});
+}
 
 }  // namespace oru::cloud

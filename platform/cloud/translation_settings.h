@@ -8,7 +8,7 @@ namespace oru::cloud {
 
 struct TranslationSettings {
     std::string baseUrl = "https://translation.googleapis.com";  // no trailing path needed
-    std::string apiKey;  // empty by default: the service then refuses every request
+    std::string apiKey;                         // empty by default: the service then refuses every request
     std::chrono::milliseconds timeout{30'000};  // per request, connect included
 
     // The given settings (or the defaults) with ORU_TRANSLATE_URL and ORU_TRANSLATE_KEY taking

@@ -124,8 +124,8 @@ void Behaviour::StopAllRoutines() {
 }
 
 std::size_t Behaviour::RoutineCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.stopped; }));
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const RunningRoutine& r) { return !r.stopped; }));
 }
 
 }  // namespace oru

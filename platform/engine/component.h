@@ -18,7 +18,7 @@ class GameObject;
 class Engine;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     // A copy belongs to no object until the engine places it on one.
     Component(const Component& other) : Object(other) {}
@@ -34,7 +34,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
@@ -45,7 +45,7 @@ class Behaviour;
 
 // The name-to-member table through which timers started by method name find their member.
 class MethodTable {
-public:
+  public:
     using Method = std::function<void(Behaviour&)>;
     MethodTable() = default;
     template <class T>
@@ -62,7 +62,7 @@ public:
         return it == methods_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::unordered_map<std::string, Method> methods_;
 };
 
@@ -71,7 +71,7 @@ private:
 // Update, Update each frame, OnGUI in the GUI pass, OnDisable when disabled or deactivated and before
 // destruction, OnDestroy last.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& other);
     ~Behaviour() override;
@@ -107,11 +107,11 @@ public:
     // The class name, for log lines.
     std::string_view ClassName() const;
 
-protected:
+  protected:
     // Subclasses that start timers by name return their table here.
     virtual const MethodTable& Methods() const;
 
-private:
+  private:
     friend class Engine;
     struct RunningRoutine {
         RoutineId id;
@@ -131,7 +131,7 @@ private:
 // Adds Clone() by copy construction: `class TextChat : public Cloneable<TextChat> { ... }`.
 template <class Derived, class Base = Behaviour>
 class Cloneable : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

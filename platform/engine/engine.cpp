@@ -41,7 +41,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 bool Engine::Guarded(std::string_view where, const std::function<void()>& f) {
     try {
@@ -220,8 +222,7 @@ void Engine::Wake(Component& c) {
     behaviours_.emplace_back(b);
     Ref<Behaviour> ref(b);
     GuardedStep(*b, "Awake", [b] { b->Awake(); });
-    if (ref && b->IsActiveAndEnabled())
-        GuardedStep(*b, "OnEnable", [b] { b->OnEnable(); });
+    if (ref && b->IsActiveAndEnabled()) GuardedStep(*b, "OnEnable", [b] { b->OnEnable(); });
 }
 
 void Engine::WakeObject(GameObject& object) {
@@ -291,7 +292,8 @@ void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
 
 std::uint64_t Engine::ScheduleTimer(Behaviour& b, std::string method, double delay, double period) {
     const std::uint64_t id = ++timerIds_;
-    timers_.push(Timer{time_ + std::max(0.0, delay), timerSeq_++, id, Ref<Behaviour>(&b), std::move(method), period});
+    timers_.push(
+        Timer{time_ + std::max(0.0, delay), timerSeq_++, id, Ref<Behaviour>(&b), std::move(method), period});
     liveTimers_.insert(id);
     return id;
 }
@@ -304,7 +306,9 @@ void Engine::RequestDestroy(GameObject& object) {
     pendingObjects_.emplace_back(&object);
 }
 
-void Engine::RequestDestroy(Component& component) { pendingComponents_.emplace_back(&component); }
+void Engine::RequestDestroy(Component& component) {
+    pendingComponents_.emplace_back(&component);
+}
 
 void Engine::TearDownTree(GameObject& object) {
     const bool active = object.activeInHierarchy();
@@ -333,8 +337,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->awake_) {
         b->StopAllRoutines();
         b->CancelInvoke();
-        if (o && o->activeInHierarchy() && b->enabled_)
-            GuardedStep(*b, "OnDisable", [b] { b->OnDisable(); });
+        if (o && o->activeInHierarchy() && b->enabled_) GuardedStep(*b, "OnDisable", [b] { b->OnDisable(); });
         GuardedStep(*b, "OnDestroy", [b] { b->OnDestroy(); });
     }
     if (!o) return;
@@ -370,7 +373,8 @@ bool Engine::HasScene(std::string_view name) const {
     return std::any_of(recipes_.begin(), recipes_.end(), [&](const auto& p) { return p.first == name; });
 }
 
-std::unique_ptr<Scene> Engine::Build(std::string_view name, bool runAllSteps, std::unique_ptr<SceneBuild>* buildOut) {
+std::unique_ptr<Scene> Engine::Build(std::string_view name, bool runAllSteps,
+                                     std::unique_ptr<SceneBuild>* buildOut) {
     auto it = std::find_if(recipes_.begin(), recipes_.end(), [&](const auto& p) { return p.first == name; });
     if (it == recipes_.end()) {
         Log::ErrorF("Scene \"{}\" is not registered", name);
@@ -479,7 +483,9 @@ Scene& Engine::CreateLiveScene(std::string name) {
     return ref;
 }
 
-Scene* Engine::ActiveScene() const { return open_.empty() ? nullptr : open_.back().get(); }
+Scene* Engine::ActiveScene() const {
+    return open_.empty() ? nullptr : open_.back().get();
+}
 
 std::vector<Scene*> Engine::OpenScenes() const {
     std::vector<Scene*> out{persistent_.get()};

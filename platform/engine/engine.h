@@ -54,7 +54,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -140,7 +140,7 @@ public:
     std::size_t BehaviourCount() const { return behaviours_.size(); }
     std::size_t PendingTimerCount() const { return liveTimers_.size(); }
 
-private:
+  private:
     static void LogStepFailure(const Behaviour& b, std::string_view step, std::string_view what);
     struct Timer {
         double due;
@@ -168,7 +168,8 @@ private:
     void TearDownTree(GameObject& object);
     void Activate(std::unique_ptr<Scene> scene);
     void UnloadScene(Scene& scene);
-    std::unique_ptr<Scene> Build(std::string_view name, bool runAllSteps, std::unique_ptr<SceneBuild>* buildOut);
+    std::unique_ptr<Scene> Build(std::string_view name, bool runAllSteps,
+                                 std::unique_ptr<SceneBuild>* buildOut);
 
     EngineOptions options_;
     std::unique_ptr<Preferences> prefs_;

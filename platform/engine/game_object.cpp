@@ -35,7 +35,9 @@ GameObject* GameObject::GetChild(std::size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-Scene* GameObject::scene() const { return scene_; }
+Scene* GameObject::scene() const {
+    return scene_;
+}
 
 int GameObject::GetSiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);

@@ -45,7 +45,7 @@ struct RectLayout {
 };
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     GameObject(const GameObject&) = delete;
     ~GameObject() override;
@@ -117,7 +117,7 @@ public:
     // The rectangle the last layout pass gave this object, in canvas pixels.
     Rect computedRect;
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);

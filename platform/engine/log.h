@@ -14,18 +14,24 @@ namespace oru {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
     template <class... A>
-    static void InfoF(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    static void InfoF(fmt::format_string<A...> f, A&&... a) {
+        Info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void WarningF(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void WarningF(fmt::format_string<A...> f, A&&... a) {
+        Warning(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void ErrorF(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+    static void ErrorF(fmt::format_string<A...> f, A&&... a) {
+        Error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Adds a rotating log file (1 MiB, two old copies). Safe to call again with another path.
     static bool OpenFile(const std::filesystem::path& path);
@@ -41,7 +47,7 @@ struct LogLine {
 
 // Records every line written while it lives (nested captures each see every line).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -53,7 +59,7 @@ public:
     bool ContainsPart(std::string_view fragment) const;  // a line holding this fragment
     void Clear();
 
-private:
+  private:
     friend class Log;
     void Add(LogLevel level, std::string_view text);
     mutable std::mutex mutex_;

@@ -48,9 +48,13 @@ Registry& Reg() {
 
 Object::Object() : id_(Reg().Add(this)) {}
 Object::Object(const Object&) : id_(Reg().Add(this)) {}
-Object::~Object() { Reg().Remove(id_); }
+Object::~Object() {
+    Reg().Remove(id_);
+}
 
-bool Object::IsLive(ObjectId id) { return Resolve(id) != nullptr; }
+bool Object::IsLive(ObjectId id) {
+    return Resolve(id) != nullptr;
+}
 
 Object* Object::Resolve(ObjectId id) {
     auto& r = Reg();
@@ -59,6 +63,8 @@ Object* Object::Resolve(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Reg().live; }
+std::size_t Object::LiveCount() {
+    return Reg().live;
+}
 
 }  // namespace oru

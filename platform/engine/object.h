@@ -16,12 +16,12 @@ struct ObjectId {
 // Raised when game code reaches through a reference whose object is gone; the engine catches it
 // at the callback boundary and logs it, as it does any other failure.
 class DeadReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object with an id of its own.
     Object(const Object& other);
@@ -35,7 +35,7 @@ public:
     // Number of live objects, for tests and diagnostics.
     static std::size_t LiveCount();
 
-private:
+  private:
     ObjectId id_;
 };
 
@@ -43,7 +43,7 @@ private:
 // compares object identity.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object) {
@@ -64,7 +64,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
 
-private:
+  private:
     T* Checked() const {
         T* p = Get();
         if (!p) throw DeadReferenceError(ptr_ ? "reference to a destroyed object" : "reference not set");

@@ -1,10 +1,9 @@
 // Preferences stored as a small JSON document; a broken file is kept aside, never overwritten.
 #include "platform/engine/preferences.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/atomic_file.h"
@@ -48,7 +47,8 @@ void Preferences::Load() {
                                .count();
         fs::path aside = file_.string() + ".broken-" + std::to_string(stamp);
         fs::rename(file_, aside, ec);
-        Log::WarningF("Preferences file {} could not be read ({}); kept aside as {}", file_.string(), e.what(),
+        Log::WarningF("Preferences file {} could not be read ({}); kept aside as {}", file_.string(),
+                      e.what(),
                       ec ? std::string("(could not move it: ") + ec.message() + ")" : aside.string());
         if (ec) file_.clear();  // never overwrite a file we could not read or move
     }
@@ -117,7 +117,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(defaultValue);
 }
-bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 void Preferences::DeleteKey(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) {
         values_.erase(it);

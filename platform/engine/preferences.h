@@ -11,7 +11,7 @@
 namespace oru {
 
 class Preferences {
-public:
+  public:
     // An empty path keeps everything in memory.
     explicit Preferences(std::filesystem::path file = {});
 
@@ -35,9 +35,10 @@ public:
     void SetBeforeRenameHook(std::function<bool()> hook) { beforeRename_ = std::move(hook); }
 
     // The file format, exposed for tests and tools.
-    static std::string Serialize(const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values);
+    static std::string Serialize(
+        const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values);
 
-private:
+  private:
     void Load();
     using Value = std::variant<int, float, std::string>;
     std::filesystem::path file_;

@@ -7,7 +7,7 @@
 namespace oru {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint64_t seed = std::random_device{}()) : engine_(seed) {}
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
@@ -15,7 +15,7 @@ public:
     // A float in [minInclusive, maxInclusive].
     float Range(float minInclusive, float maxInclusive);
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -15,7 +15,7 @@ struct TextResource {
 };
 
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root = {}) : root_(std::move(root)) {}
     const std::filesystem::path& root() const { return root_; }
 
@@ -27,7 +27,7 @@ public:
     // The file a resource path names, when there is one.
     std::optional<std::filesystem::path> Locate(std::string_view path) const;
 
-private:
+  private:
     std::optional<std::filesystem::path> Inside(std::string_view relative) const;
     std::filesystem::path root_;
 };

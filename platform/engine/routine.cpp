@@ -18,10 +18,14 @@ bool Routine::Ready(std::uint64_t frame, double now) const {
     if (Done()) return false;
     const auto& w = handle_.promise().wait;
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::NextFrame: return frame > w.frame;
-        case RoutineWait::Kind::Seconds: return now >= w.until;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::NextFrame:
+            return frame > w.frame;
+        case RoutineWait::Kind::Seconds:
+            return now >= w.until;
+        case RoutineWait::Kind::Until:
+            return !w.condition || w.condition();
     }
     return true;
 }

@@ -20,11 +20,13 @@ struct RoutineWait {
 
 // The return type of a routine function: `Routine Blink() { co_await NextFrame{}; ... }`.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -57,7 +59,7 @@ public:
         handle_ = {};
     }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -4,7 +4,9 @@
 namespace oru {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 GameObject& Scene::CreateObject(std::string name) {
     auto o = std::make_unique<GameObject>(std::move(name));

@@ -11,7 +11,7 @@
 namespace oru {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -25,7 +25,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     GameObject* FindRoot(std::string_view name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     std::string name_;
@@ -36,12 +36,12 @@ private:
 
 // Work for building a scene, split into steps; a background load runs one step per frame.
 class SceneBuild {
-public:
+  public:
     explicit SceneBuild(Scene& scene) : scene_(scene) {}
     Scene& scene() { return scene_; }
     void AddStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
 
-private:
+  private:
     friend class Engine;
     Scene& scene_;
     std::vector<std::function<void()>> steps_;
@@ -53,14 +53,14 @@ using SceneRecipe = std::function<void(SceneBuild&)>;
 // Handle of a background load. Progress runs from 0 to 0.9 while steps run; it holds at 0.9 until
 // activation is allowed, and is 1 (done) once the scene has replaced the open scenes.
 class SceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 
-private:
+  private:
     friend class Engine;
     std::string name_;
     float progress_ = 0;

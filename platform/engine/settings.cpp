@@ -40,7 +40,10 @@ Settings Settings::Load(const std::filesystem::path& file) {
 
 std::string Settings::EnvironmentName(std::string_view name) {
     std::string out = "ORU_";
-    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+    for (char c : name)
+        out += std::isalnum(static_cast<unsigned char>(c))
+                   ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                   : '_';
     return out;
 }
 

@@ -13,7 +13,7 @@ namespace oru {
 // the settings file ("translate.key = ..." lines; '#' starts a comment), then the caller's default.
 // Values are never logged by this class.
 class Settings {
-public:
+  public:
     Settings() = default;
     // Reads the file when it exists; a line that is not "name = value" is skipped with a warning.
     static Settings Load(const std::filesystem::path& file);
@@ -29,7 +29,7 @@ public:
     // Off by default in tests: the environment of the machine must not leak into them.
     void SetUseEnvironment(bool on) { useEnvironment_ = on; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
     bool useEnvironment_ = true;
 };

@@ -31,12 +31,17 @@ bool IsTokenChar(char c) {
            std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
-bool IsToken(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar); }
+bool IsToken(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar);
+}
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 std::string_view TrimLine(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
+    while (!line.empty() &&
+           (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     return line;
@@ -76,13 +81,19 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 TransportError Classify(CURLcode code) {
     switch (code) {
-        case CURLE_OK: return TransportError::None;
-        case CURLE_OPERATION_TIMEDOUT: return TransportError::TimedOut;
-        case CURLE_COULDNT_CONNECT: return TransportError::Connect;
+        case CURLE_OK:
+            return TransportError::None;
+        case CURLE_OPERATION_TIMEDOUT:
+            return TransportError::TimedOut;
+        case CURLE_COULDNT_CONNECT:
+            return TransportError::Connect;
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return TransportError::NameLookup;
-        case CURLE_URL_MALFORMAT: return TransportError::Invalid;
-        default: return TransportError::Other;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return TransportError::NameLookup;
+        case CURLE_URL_MALFORMAT:
+            return TransportError::Invalid;
+        default:
+            return TransportError::Other;
     }
 }
 
@@ -118,7 +129,8 @@ std::string Configure(Transfer& t, HttpRequest& request) {
         ok = ok && curl_easy_setopt(h, CURLOPT_POSTFIELDS, t.requestBody.data()) == CURLE_OK;
         ok = ok && curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
                                     static_cast<curl_off_t>(t.requestBody.size())) == CURLE_OK;
-        if (method != "POST") ok = ok && curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str()) == CURLE_OK;
+        if (method != "POST")
+            ok = ok && curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str()) == CURLE_OK;
     } else if (method == "GET") {
         ok = ok && curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     } else {
@@ -181,7 +193,8 @@ struct HttpClient::Impl {
     }
 
     static bool Erase(std::deque<TransferPtr>& queue, RequestId id) {
-        const auto it = std::find_if(queue.begin(), queue.end(), [&](const TransferPtr& t) { return t->id == id; });
+        const auto it =
+            std::find_if(queue.begin(), queue.end(), [&](const TransferPtr& t) { return t->id == id; });
         if (it == queue.end()) return false;
         queue.erase(it);
         return true;
@@ -205,7 +218,8 @@ RequestId HttpClient::Send(HttpRequest request, HttpCallback onDone) {
     transfer->id = id;
     transfer->response.id = id;
     transfer->callback = std::move(onDone);
-    std::string problem = impl_->multi == nullptr ? "libcurl is not available" : Configure(*transfer, request);
+    std::string problem =
+        impl_->multi == nullptr ? "libcurl is not available" : Configure(*transfer, request);
     if (problem.empty() && curl_multi_add_handle(impl_->multi, transfer->easy.get()) != CURLM_OK) {
         problem = "could not start the transfer";
     }
@@ -273,7 +287,8 @@ std::size_t HttpClient::Poll() {
 void HttpClient::Wait(std::chrono::milliseconds maxWait) {
     if (impl_->multi == nullptr || !impl_->ready.empty() || impl_->active.empty()) return;
     int events = 0;
-    curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::max<long long>(0, maxWait.count())), &events);
+    curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::max<long long>(0, maxWait.count())),
+                    &events);
 }
 
 std::size_t HttpClient::Pending() const {

@@ -16,7 +16,7 @@ using HttpCallback = std::function<void(HttpResponse response)>;
 // Not thread-safe: make, send, poll, cancel and destroy on one thread (the main thread). Nothing
 // runs behind the caller's back; transfers only move, and outcomes are only delivered, in Poll().
 class HttpClient {
-public:
+  public:
     HttpClient();
     ~HttpClient();  // drops every request under way: no callback runs, nothing leaks
     HttpClient(const HttpClient&) = delete;
@@ -48,7 +48,7 @@ public:
     // Requests sent and neither delivered nor cancelled.
     [[nodiscard]] std::size_t Pending() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

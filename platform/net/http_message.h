@@ -23,7 +23,7 @@ struct HttpRequest {
     std::string method = "GET";  // any token: GET, POST, PUT, DELETE, HEAD, ...
     std::string url;
     HttpHeaders headers;
-    std::string body;  // sent when not empty (always for POST, even empty)
+    std::string body;                           // sent when not empty (always for POST, even empty)
     std::chrono::milliseconds timeout{30'000};  // the whole exchange, connect included
     bool followRedirects = false;
     std::size_t maxResponseBytes = 32u << 20;  // a larger body ends the request as a transport error
@@ -41,7 +41,7 @@ enum class TransportError {
 
 struct HttpResponse {
     RequestId id = 0;
-    long status = 0;  // 0 when no response came
+    long status = 0;      // 0 when no response came
     HttpHeaders headers;  // of the final response
     std::string body;
     TransportError transportError = TransportError::None;

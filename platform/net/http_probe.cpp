@@ -15,7 +15,8 @@ struct ProbeState {
 // curl go on; the final one decides, and the transfer stops there (returning 0 aborts it).
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     const size_t length = size * count;
-    const bool endOfHeaders = (length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n');
+    const bool endOfHeaders =
+        (length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n');
     if (!endOfHeaders) return length;
     auto* state = static_cast<ProbeState*>(user);
     long status = 0;
@@ -28,7 +29,9 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
 }
 
 // Any body that reaches us belongs to the final response, which has been judged already.
-size_t OnBody(char*, size_t, size_t, void*) { return 0; }
+size_t OnBody(char*, size_t, size_t, void*) {
+    return 0;
+}
 
 }  // namespace
 

@@ -18,7 +18,8 @@ namespace oru::net {
 
 // The address as text fit for a log line: the values of the named query parameters become
 // "REDACTED", and so does a password in the user-info part ("user:pass@host").
-[[nodiscard]] std::string RedactUrl(std::string_view url, std::initializer_list<std::string_view> secretNames);
+[[nodiscard]] std::string RedactUrl(std::string_view url,
+                                    std::initializer_list<std::string_view> secretNames);
 
 // The same with the names our services put secrets under: key, access_token, apikey, api_key, token.
 [[nodiscard]] std::string RedactUrl(std::string_view url);

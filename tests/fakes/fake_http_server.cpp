@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,14 +19,13 @@
 #include <map>
 #include <mutex>
 
-#include <httplib.h>
-
 namespace oru::fakes {
 namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -46,12 +46,14 @@ struct Connection {
 };
 thread_local Connection* t_connection = nullptr;
 
-void DropSocket(int fd) { ::shutdown(fd, SHUT_RDWR); }
+void DropSocket(int fd) {
+    ::shutdown(fd, SHUT_RDWR);
+}
 
 // The socket stream httplib reads requests from and writes answers to, with a hook that turns an
 // answer into a dropped connection or garbage.
 class ScriptedStream final : public httplib::Stream {
-public:
+  public:
     ScriptedStream(Connection& connection, int timeoutMs) : c_(connection), timeoutMs_(timeoutMs) {}
 
     bool is_readable() const override { return begin_ < end_ || WaitFor(POLLIN); }
@@ -90,7 +92,7 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override { Name(::getsockname, ip, port); }
     socket_t socket() const override { return c_.socket; }
 
-private:
+  private:
     bool WaitFor(short events) const {
         pollfd p{c_.socket, events, 0};
         return ::poll(&p, 1, timeoutMs_) > 0 && (p.revents & (events | POLLHUP)) != 0;
@@ -115,8 +117,12 @@ private:
 
 }  // namespace
 
-const std::string* RecordedRequest::Header(std::string_view name) const { return Find(headers, name, true); }
-const std::string* RecordedRequest::Query(std::string_view name) const { return Find(query, name, false); }
+const std::string* RecordedRequest::Header(std::string_view name) const {
+    return Find(headers, name, true);
+}
+const std::string* RecordedRequest::Query(std::string_view name) const {
+    return Find(query, name, false);
+}
 
 FakeReply FakeReply::Status(int status, std::string body) {
     FakeReply reply;
@@ -151,21 +157,22 @@ struct FakeHttpServer::State {
 // httplib's server with our own connection loop, so that a reply can drop the connection or
 // send garbage instead of an answer, and so that Stop() never waits on an idle keep-alive.
 class FakeHttpServer::Server final : public httplib::Server {
-public:
+  public:
     explicit Server(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
     // httplib listens with a backlog of 5: a burst of connects would overflow it and wait out a
     // SYN retransmission. Listening again on the bound socket only widens the queue.
     void WidenBacklog() { (void)::listen(svr_sock_, 256); }
 
-private:
+  private:
     bool process_and_close_socket(socket_t sock) override {
         Connection connection;
         connection.socket = sock;
         ScriptedStream stream(connection, 5000);
         t_connection = &connection;
         bool ok = true;
-        for (int served = 0; served < 100 && ok && !connection.dropped && WaitForNextRequest(sock); ++served) {
+        for (int served = 0; served < 100 && ok && !connection.dropped && WaitForNextRequest(sock);
+             ++served) {
             connection.action = FakeAction::Answer;
             bool closed = false;
             ok = process_request(stream, served == 99, closed, nullptr) && !closed;
@@ -193,7 +200,9 @@ private:
 
 FakeHttpServer::FakeHttpServer() : state_(std::make_shared<State>()) {}
 
-FakeHttpServer::~FakeHttpServer() { Stop(); }
+FakeHttpServer::~FakeHttpServer() {
+    Stop();
+}
 
 void FakeHttpServer::Route(const std::string& method, const std::string& path, FakeReply reply) {
     Route(method, path, Handler([reply = std::move(reply)](const RecordedRequest&) { return reply; }));
@@ -243,7 +252,8 @@ bool FakeHttpServer::Start() {
                 (void)::send(t_connection->socket, reply.garbage.data(), reply.garbage.size(), MSG_NOSIGNAL);
             }
             const unsigned generation = state->stallGeneration;
-            state->changed.wait(lock, [&] { return state->stopping || state->stallGeneration != generation; });
+            state->changed.wait(lock,
+                                [&] { return state->stopping || state->stallGeneration != generation; });
             reply.action = FakeAction::CloseWithoutAnswer;
         }
         lock.unlock();
@@ -289,7 +299,9 @@ void FakeHttpServer::Stop() {
     server_.reset();
 }
 
-std::string FakeHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeHttpServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 std::vector<RecordedRequest> FakeHttpServer::Requests() const {
     std::lock_guard lock(state_->mutex);
@@ -341,7 +353,9 @@ bool StallingListener::Start() {
     return true;
 }
 
-std::string StallingListener::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string StallingListener::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 int RefusedPort() {
     // Port 1 (tcpmux) is privileged and unused here: a port freed by us could be taken at once by

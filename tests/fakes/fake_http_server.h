@@ -51,7 +51,7 @@ struct FakeReply {
 };
 
 class FakeHttpServer {
-public:
+  public:
     using Handler = std::function<FakeReply(const RecordedRequest&)>;
 
     FakeHttpServer();
@@ -77,7 +77,7 @@ public:
     [[nodiscard]] bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     void ReleaseStalls();  // stalled requests end by dropping their connection
 
-private:
+  private:
     class Server;
     struct State;
     std::unique_ptr<Server> server_;
@@ -89,7 +89,7 @@ private:
 // A port whose listener never accepts and whose accept queue is full, so that a connect to it
 // hangs until the client's own time-out.
 class StallingListener {
-public:
+  public:
     StallingListener() = default;
     ~StallingListener();
     StallingListener(const StallingListener&) = delete;
@@ -99,7 +99,7 @@ public:
     [[nodiscard]] int Port() const { return port_; }
     [[nodiscard]] std::string BaseUrl() const;
 
-private:
+  private:
     int listener_ = -1;
     std::vector<int> fillers_;
     int port_ = 0;

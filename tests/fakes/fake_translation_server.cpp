@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 namespace oru::fakes {
 namespace {
@@ -23,13 +22,14 @@ std::string Lower(std::string text) {
 // Language codes the service accepts (case does not matter to it).
 bool IsSupportedLanguage(const std::string& code) {
     static const std::set<std::string> codes = {
-        "af", "sq", "am", "ar", "hy", "az", "eu", "be", "bn", "bs", "bg", "ca", "ceb", "ny", "zh", "zh-cn",
-        "zh-tw", "co", "hr", "cs", "da", "nl", "en", "eo", "et", "tl", "fi", "fr", "fy", "gl", "ka", "de",
-        "el", "gu", "ht", "ha", "haw", "iw", "he", "hi", "hmn", "hu", "is", "ig", "id", "ga", "it", "ja",
-        "jw", "kn", "kk", "km", "ko", "ku", "ky", "lo", "la", "lv", "lt", "lb", "mk", "mg", "ms", "ml",
-        "mt", "mi", "mr", "mn", "my", "ne", "no", "ps", "fa", "pl", "pt", "pa", "ro", "ru", "sm", "gd",
-        "sr", "st", "sn", "sd", "si", "sk", "sl", "so", "es", "su", "sw", "sv", "tg", "ta", "te", "th",
-        "tr", "uk", "ur", "uz", "vi", "cy", "xh", "yi", "yo", "zu"};
+        "af", "sq",    "am",    "ar", "hy", "az", "eu", "be", "bn",  "bs", "bg", "ca", "ceb", "ny",
+        "zh", "zh-cn", "zh-tw", "co", "hr", "cs", "da", "nl", "en",  "eo", "et", "tl", "fi",  "fr",
+        "fy", "gl",    "ka",    "de", "el", "gu", "ht", "ha", "haw", "iw", "he", "hi", "hmn", "hu",
+        "is", "ig",    "id",    "ga", "it", "ja", "jw", "kn", "kk",  "km", "ko", "ku", "ky",  "lo",
+        "la", "lv",    "lt",    "lb", "mk", "mg", "ms", "ml", "mt",  "mi", "mr", "mn", "my",  "ne",
+        "no", "ps",    "fa",    "pl", "pt", "pa", "ro", "ru", "sm",  "gd", "sr", "st", "sn",  "sd",
+        "si", "sk",    "sl",    "so", "es", "su", "sw", "sv", "tg",  "ta", "te", "th", "tr",  "uk",
+        "ur", "uz",    "vi",    "cy", "xh", "yi", "yo", "zu"};
     return codes.count(Lower(code)) > 0;
 }
 
@@ -57,8 +57,9 @@ std::variant<TranslateCall, FakeReply> ReadCall(const std::string& body) {
     for (const auto& [name, value] : root.items()) {
         static const std::set<std::string> known = {"q", "source", "target", "format", "model", "key"};
         if (known.count(name) == 0) {
-            return BadRequest("Invalid JSON payload received. Unknown name \"" + name + "\": Cannot find field.",
-                              "invalid");
+            return BadRequest(
+                "Invalid JSON payload received. Unknown name \"" + name + "\": Cannot find field.",
+                "invalid");
         }
     }
     TranslateCall call;
@@ -90,15 +91,17 @@ std::variant<TranslateCall, FakeReply> ReadCall(const std::string& body) {
     if (!call.format.empty() && call.format != "text" && call.format != "html") {
         return FakeTranslationServer::InvalidValue();
     }
-    if (!call.model.empty() && call.model != "nmt" && call.model != "base") return FakeTranslationServer::InvalidValue();
+    if (!call.model.empty() && call.model != "nmt" && call.model != "base")
+        return FakeTranslationServer::InvalidValue();
     return call;
 }
 
 }  // namespace
 
 FakeTranslationServer::FakeTranslationServer(std::string validKey)
-    : validKey_(std::move(validKey)),
-      translator_([](const TranslateCall& call, const std::string& q) { return "[" + Lower(call.target) + "] " + q; }) {
+    : validKey_(std::move(validKey)), translator_([](const TranslateCall& call, const std::string& q) {
+          return "[" + Lower(call.target) + "] " + q;
+      }) {
     http_.Route("POST", kPath, [this](const RecordedRequest& request) { return Handle(request); });
 }
 
@@ -111,7 +114,8 @@ void FakeTranslationServer::QueueReply(FakeReply reply) {
     queued_.push_back(std::move(reply));
 }
 
-void FakeTranslationServer::SetTranslator(std::function<std::string(const TranslateCall&, const std::string&)> translator) {
+void FakeTranslationServer::SetTranslator(
+    std::function<std::string(const TranslateCall&, const std::string&)> translator) {
     std::lock_guard lock(mutex_);
     translator_ = std::move(translator);
 }
@@ -160,17 +164,17 @@ FakeReply FakeTranslationServer::ErrorReply(int code, const std::string& message
 }
 
 FakeReply FakeTranslationServer::BadKey() {
-    return ErrorReply(400, "API key not valid. Please pass a valid API key.", "INVALID_ARGUMENT", "badRequest",
-                      "global", "API_KEY_INVALID");
+    return ErrorReply(400, "API key not valid. Please pass a valid API key.", "INVALID_ARGUMENT",
+                      "badRequest", "global", "API_KEY_INVALID");
 }
 
 FakeReply FakeTranslationServer::MissingKey() {
-    return ErrorReply(403,
-                      "The request is missing a valid API key.", "PERMISSION_DENIED", "forbidden");
+    return ErrorReply(403, "The request is missing a valid API key.", "PERMISSION_DENIED", "forbidden");
 }
 
 FakeReply FakeTranslationServer::UserRateLimitExceeded() {
-    return ErrorReply(403, "User Rate Limit Exceeded", "PERMISSION_DENIED", "userRateLimitExceeded", "usageLimits");
+    return ErrorReply(403, "User Rate Limit Exceeded", "PERMISSION_DENIED", "userRateLimitExceeded",
+                      "usageLimits");
 }
 
 FakeReply FakeTranslationServer::DailyLimitExceeded() {

@@ -30,7 +30,7 @@ struct TranslateCall {
 };
 
 class FakeTranslationServer {
-public:
+  public:
     static constexpr const char* kPath = "/language/translate/v2";
 
     explicit FakeTranslationServer(std::string validKey = "test-key");
@@ -60,7 +60,7 @@ public:
     [[nodiscard]] std::vector<RecordedRequest> Requests() const { return http_.Requests(); }
     [[nodiscard]] std::vector<TranslateCall> Calls() const;  // the requests that passed the checks
 
-private:
+  private:
     FakeReply Handle(const RecordedRequest& request);
 
     std::string validKey_;

@@ -30,7 +30,7 @@ struct WorldOptions {
 
 // Owns the engine; Step and Advance drive frames at a fixed delta and never sleep.
 class TestWorld {
-public:
+  public:
     explicit TestWorld(WorldOptions options = {}) : options_(std::move(options)) {
         Log::SetConsole(false);
         Restart();
@@ -73,7 +73,7 @@ public:
     }
     Scene& LiveScene(std::string name = "Test") { return engine_->CreateLiveScene(std::move(name)); }
 
-private:
+  private:
     WorldOptions options_;
     TempDir dir_;
     LogCapture log_;

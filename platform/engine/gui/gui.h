@@ -7,7 +7,7 @@
 namespace oru {
 
 class Gui {
-public:
+  public:
     virtual ~Gui() = default;
     virtual void Label(std::string_view text) = 0;
     // An editable one-line field; answers true when the user changed it this pass.

@@ -24,7 +24,9 @@ bool RecorderGui::TakePress(std::string_view label) {
     return true;
 }
 
-void RecorderGui::Label(std::string_view text) { calls_.push_back("Label:" + std::string(text)); }
+void RecorderGui::Label(std::string_view text) {
+    calls_.push_back("Label:" + std::string(text));
+}
 
 bool RecorderGui::TextField(std::string& value) {
     const int index = fieldIndex_++;
@@ -43,8 +45,12 @@ bool RecorderGui::Button(std::string_view label) {
     return TakePress(label);
 }
 
-void RecorderGui::BeginVertical(std::string_view style) { calls_.push_back("BeginVertical:" + std::string(style)); }
-void RecorderGui::EndVertical() { calls_.push_back("EndVertical"); }
+void RecorderGui::BeginVertical(std::string_view style) {
+    calls_.push_back("BeginVertical:" + std::string(style));
+}
+void RecorderGui::EndVertical() {
+    calls_.push_back("EndVertical");
+}
 
 bool RecorderGui::LayoutButton(std::string_view label) {
     calls_.push_back("LayoutButton:" + std::string(label));

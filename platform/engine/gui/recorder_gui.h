@@ -10,7 +10,7 @@
 namespace oru {
 
 class RecorderGui : public Gui {
-public:
+  public:
     void Label(std::string_view text) override;
     bool TextField(std::string& value) override;
     bool Button(std::string_view label) override;
@@ -28,7 +28,7 @@ public:
     // Starts a new pass: forgets the recorded calls (scripted presses and typing stay until used).
     void BeginPass();
 
-private:
+  private:
     bool TakePress(std::string_view label);
     std::vector<std::string> calls_;
     std::vector<std::string> pressed_;

@@ -134,10 +134,18 @@ void LayoutTree(GameObject& o, const Rect& rect) {
 
 }  // namespace
 
-void Canvas::MarkDirty() { ++g_revision; }
-void Canvas::MarkScrolled(ScrollView& view) { g_scrolled.emplace_back(&view); }
-std::uint64_t Canvas::Revision() { return g_revision; }
-std::uint64_t Canvas::MeasureGeneration() { return g_measureGeneration; }
+void Canvas::MarkDirty() {
+    ++g_revision;
+}
+void Canvas::MarkScrolled(ScrollView& view) {
+    g_scrolled.emplace_back(&view);
+}
+std::uint64_t Canvas::Revision() {
+    return g_revision;
+}
+std::uint64_t Canvas::MeasureGeneration() {
+    return g_measureGeneration;
+}
 void Canvas::SetTextMeasure(TextMeasureFn fn) {
     g_measure = std::move(fn);
     ++g_measureGeneration;
@@ -181,6 +189,8 @@ void Canvas::ForceUpdateCanvases() {
     LayoutIfDirty();
 }
 
-std::uint64_t Canvas::ForcedUpdateCount() { return g_forced; }
+std::uint64_t Canvas::ForcedUpdateCount() {
+    return g_forced;
+}
 
 }  // namespace oru

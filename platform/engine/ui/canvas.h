@@ -18,7 +18,7 @@ class GameObject;
 using TextMeasureFn = std::function<Vec2(std::string_view text, float fontSize, float wrapWidth)>;
 
 class Canvas : public Cloneable<Canvas, Component> {
-public:
+  public:
     Vec2 referenceSize{540, 960};
     int sortOrder = 0;  // higher draws later (on top)
 
@@ -42,7 +42,7 @@ public:
 
 // Stacks the active children top to bottom; the object grows to fit them (a chat log's content).
 class VerticalLayout : public Cloneable<VerticalLayout, Component> {
-public:
+  public:
     float spacing = 8;
     float paddingTop = 8, paddingBottom = 8, paddingLeft = 8, paddingRight = 8;
     bool fitHeight = true;  // the object's height becomes the height of its children
@@ -53,7 +53,7 @@ public:
 
 // How a child of a vertical layout is placed across: stretched, or at one side with a width cap.
 class LayoutElement : public Cloneable<LayoutElement, Component> {
-public:
+  public:
     enum class Align { Stretch, Start, End } align = Align::Stretch;
     float maxWidthFraction = 1.0f;  // of the layout's inner width
     float minHeight = 0;

@@ -6,12 +6,12 @@
 namespace oru {
 
 struct PointerState {
-    Vec2 position;      // canvas pixels
+    Vec2 position;  // canvas pixels
     bool primaryHeld = false;
 };
 
 class Input {
-public:
+  public:
     static const PointerState& Pointer();
     static void SetPointer(const PointerState& state);
 };

@@ -13,13 +13,15 @@ bool RunGuardedCallback(const char* where, const std::function<void()>& f);
 
 template <class... Args>
 class Listeners {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
     std::uint64_t AddListener(Callback cb) {
         entries_.emplace_back(++ids_, std::move(cb));
         return ids_;
     }
-    void RemoveListener(std::uint64_t id) { std::erase_if(entries_, [id](const auto& e) { return e.first == id; }); }
+    void RemoveListener(std::uint64_t id) {
+        std::erase_if(entries_, [id](const auto& e) { return e.first == id; });
+    }
     void RemoveAllListeners() { entries_.clear(); }
     std::size_t Count() const { return entries_.size(); }
     // A failing listener is logged and the others still run, as a game engine's UI events do.
@@ -31,7 +33,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::uint64_t, Callback>> entries_;
     std::uint64_t ids_ = 0;
 };

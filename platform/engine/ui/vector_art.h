@@ -24,7 +24,7 @@ struct VectorShape {
 };
 
 class VectorArt : public Cloneable<VectorArt, Component> {
-public:
+  public:
     std::vector<VectorShape> shapes;
     Vec2 box{1, 1};  // aspect of the drawing: width, height
     std::string name;
@@ -32,7 +32,7 @@ public:
 
 // A line drawn through screen-space points (the pointer pen); the window draws it over the UI.
 class Polyline : public Cloneable<Polyline, Component> {
-public:
+  public:
     std::vector<Vec2> points;  // canvas pixels
     Color color{0.2f, 0.2f, 0.3f, 1};
     float width = 4;

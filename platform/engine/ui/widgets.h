@@ -14,7 +14,7 @@
 namespace oru {
 
 class Text : public Cloneable<Text, Component> {
-public:
+  public:
     enum class Align { Left, Center, Right };
     const std::string& text() const { return text_; }
     void SetText(std::string text);
@@ -34,7 +34,7 @@ public:
     // Layout cache (text, size, width) -> measured size, so an unchanged text is measured once.
     Vec2 MeasuredSize(float width) const;
 
-private:
+  private:
     std::string text_;
     mutable std::string cacheText_;
     mutable float cacheWidth_ = -1, cacheFont_ = -1;
@@ -43,7 +43,7 @@ private:
 };
 
 class Image : public Cloneable<Image, Component> {
-public:
+  public:
     Color color{1, 1, 1, 1};
     float cornerRadius = 0;
     std::string sprite;  // a named picture of the resources, drawn over the colour when set
@@ -52,7 +52,7 @@ public:
 };
 
 class Button : public Cloneable<Button, Component> {
-public:
+  public:
     // A copied button starts with no listeners: they are wired by code, not by the template.
     Button() = default;
     Button(const Button& o) : Cloneable(o), interactable(o.interactable) {}
@@ -63,9 +63,10 @@ public:
 };
 
 class InputField : public Cloneable<InputField, Component> {
-public:
+  public:
     InputField() = default;
-    InputField(const InputField& o) : Cloneable(o), placeholder(o.placeholder), characterLimit(o.characterLimit), text_(o.text_) {}
+    InputField(const InputField& o)
+        : Cloneable(o), placeholder(o.placeholder), characterLimit(o.characterLimit), text_(o.text_) {}
     const std::string& text() const { return text_; }
     // Sets the text as typing does (raises onValueChanged when it changed).
     void SetText(std::string text);
@@ -76,12 +77,12 @@ public:
     Listeners<const std::string&> onValueChanged;
     Listeners<const std::string&> onSubmit;
 
-private:
+  private:
     std::string text_;
 };
 
 class ScrollView : public Cloneable<ScrollView, Component> {
-public:
+  public:
     // 0 is the bottom, 1 the top. Values past the ends are kept as written and read as the end.
     float verticalNormalizedPosition() const { return verticalPosition_; }
     void SetVerticalNormalizedPosition(float v);
@@ -94,12 +95,12 @@ public:
     // How far the last layout pulled the content up (canvas pixels); kept by the layout pass.
     float appliedShift = 0;
 
-private:
+  private:
     float verticalPosition_ = 1;
 };
 
 class Toggle : public Cloneable<Toggle, Component> {
-public:
+  public:
     Toggle() = default;
     Toggle(const Toggle& o) : Cloneable(o), interactable(o.interactable), isOn_(o.isOn_) {}
     bool isOn() const { return isOn_; }
@@ -108,12 +109,12 @@ public:
     bool interactable = true;
     Listeners<bool> onValueChanged;
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 class Dropdown : public Cloneable<Dropdown, Component> {
-public:
+  public:
     Dropdown() = default;
     Dropdown(const Dropdown& o) : Cloneable(o), options(o.options), value_(o.value_) {}
     std::vector<std::string> options;
@@ -122,7 +123,7 @@ public:
     void SetValue(int index);
     Listeners<int> onValueChanged;
 
-private:
+  private:
     int value_ = 0;
 };
 

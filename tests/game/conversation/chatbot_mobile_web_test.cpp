@@ -1,9 +1,10 @@
 // The bot wrapper: settings in their fixed order, the gender line, the stored brain and its failures.
+#include "game/conversation/chatbot_mobile_web.h"
+
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
-#include "game/conversation/chatbot_mobile_web.h"
 #include "platform/aiml/xml_text.h"
 #include "tests/support/test_world.h"
 
@@ -34,8 +35,8 @@ std::unique_ptr<ChatbotMobileWeb> Loaded(const std::string& gender) {
 }
 
 TEST(ChatbotMobileWeb, GenderLineFollowsTheSetting) {
-    const std::pair<const char*, const char*> cases[] = {{"0", "bot sex : Female"}, {"1", "bot sex : Male"},
-                                                         {"7", "bot sex : Unknown"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "bot sex : Female"}, {"1", "bot sex : Male"}, {"7", "bot sex : Unknown"}};
     for (const auto& [setting, line] : cases) {
         TestWorld w;
         Loaded(setting);
@@ -57,9 +58,9 @@ TEST(ChatbotMobileWeb, FirstRunSavesTheFreshTopicAndTheBrainComesBack) {
         bot->LoadBrain();
         EXPECT_TRUE(w.log().Contains("Brain not loaded"));
         bot->SaveBrain();
-        EXPECT_EQ(w.engine().Prefs().GetString("Brain-Graphmaster"),
-                  bot->myUser->PredicatesToXml());
-        EXPECT_NE(w.engine().Prefs().GetString("Brain-Graphmaster").find("name=\"TOPIC\" value=\"*\""), std::string::npos);
+        EXPECT_EQ(w.engine().Prefs().GetString("Brain-Graphmaster"), bot->myUser->PredicatesToXml());
+        EXPECT_NE(w.engine().Prefs().GetString("Brain-Graphmaster").find("name=\"TOPIC\" value=\"*\""),
+                  std::string::npos);
         EXPECT_EQ(bot->getOutput("my name is Mai"), "Hi Mai.");
         EXPECT_EQ(bot->getOutput("nothing matches this"), "");
         bot->SaveBrain();
@@ -74,7 +75,8 @@ TEST(ChatbotMobileWeb, FirstRunSavesTheFreshTopicAndTheBrainComesBack) {
 TEST(ChatbotMobileWeb, ABrokenSettingsDocumentStopsLoadingAndABrokenBrainKeepsThePredicates) {
     TestWorld w;
     auto bot = std::make_unique<ChatbotMobileWeb>();
-    EXPECT_THROW(bot->LoadSettings(Settings("0"), "<root><!-- no --></root>", kEmpty, kEmpty, kEmpty, kEmpty, kSplitters),
+    EXPECT_THROW(bot->LoadSettings(Settings("0"), "<root><!-- no --></root>", kEmpty, kEmpty, kEmpty, kEmpty,
+                                   kSplitters),
                  BotLoadError);
     auto good = Loaded("0");
     good->getOutput("my name is Lan");

@@ -1,7 +1,8 @@
 // The event bus: delivery walk, failing and absent listeners, nesting, equality, pruning, per-scene bus.
+#include "game/core/event_dispatcher.h"
+
 #include <gtest/gtest.h>
 
-#include "game/core/event_dispatcher.h"
 #include "tests/support/test_world.h"
 
 namespace oru::game {
@@ -10,13 +11,15 @@ namespace {
 using testing::TestWorld;
 
 class Probe : public Behaviour {
-public:
+  public:
     std::vector<std::string>* trace = nullptr;
     std::string tag;
     bool fail = false;
     std::function<void()> during;
     void Hear(Component*, const BusParam& p) {
-        trace->push_back(tag + (p.IsString() ? ":" + std::string(p.AsString()) : p.IsInt() ? "#" + std::to_string(p.AsInt()) : ""));
+        trace->push_back(tag + (p.IsString() ? ":" + std::string(p.AsString())
+                                : p.IsInt()  ? "#" + std::to_string(p.AsInt())
+                                             : ""));
         if (during) {
             auto f = during;
             during = nullptr;
@@ -29,7 +32,7 @@ public:
 };
 
 class BusTest : public ::testing::Test {
-protected:
+  protected:
     Probe& Make(std::string tag) {
         auto& p = w.engine().ActiveScene()->CreateObject(tag).AddComponent<Probe>();
         p.trace = &trace;

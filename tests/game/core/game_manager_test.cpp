@@ -1,7 +1,8 @@
 // The persistent app state: singleton rules across loads, the probe, the greeting pick.
+#include "game/core/game_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "game/core/game_manager.h"
 #include "tests/fakes/fake_http_server.h"
 #include "tests/support/test_world.h"
 

@@ -35,7 +35,7 @@ GameObject* FindAny(std::string_view name) {
 
 // A world with the game's scenes, probes pointed at a fake that answers or refuses.
 class Game {
-public:
+  public:
     explicit Game(SystemLanguage language = SystemLanguage::English, bool online = true)
         : w(testing::WorldOptions{language}) {
         probe.Route("GET", "/", fakes::FakeReply::Status(200, "ok"));

@@ -1,11 +1,12 @@
 // The greeting import: CSV to greeting table at scene start, greeting lines collected 2 s later.
+#include "game/store/csv_parsing.h"
+
 #include <gmock/gmock.h>
 
 #include <tuple>
 
 #include "game/core/game_manager.h"
 #include "game/core/my_constant.h"
-#include "game/store/csv_parsing.h"
 #include "game/store/data_service.h"
 #include "tests/game/store/store_test_support.h"
 
@@ -24,7 +25,7 @@ using ::testing::HasSubstr;
 using Row = std::tuple<int, std::string, std::string>;
 
 class CsvImportTest : public store_test::StoreTest {
-protected:
+  protected:
     // A GameManager, then CSVParsing, as the start scene holds them; the first frame starts both.
     CSVParsing& StartImport(std::vector<std::string> sceneLines = {}) {
         CreateManager(std::move(sceneLines));
@@ -44,12 +45,13 @@ protected:
     std::vector<Row> StoredRows() {
         orm::Connection db(DataFile("DBChatBot.db").string());
         std::vector<Row> rows;
-        for (const auto& r : db.Table<ChatbotAIWord>()) rows.emplace_back(r.Id, r.Title.value_or("<null>"), r.Content.value_or("<null>"));
+        for (const auto& r : db.Table<ChatbotAIWord>())
+            rows.emplace_back(r.Id, r.Title.value_or("<null>"), r.Content.value_or("<null>"));
         return rows;
     }
     bool DatabaseExists() { return std::filesystem::exists(DataFile("DBChatBot.db")); }
 
-private:
+  private:
     GameManager* manager_ = nullptr;
 };
 
@@ -87,7 +89,9 @@ TEST_F(CsvImportTest, LineEndsByteOrderMarkQuotesAndExtraFields) {
     } cases[] = {
         {"CR LF ends", "a,b\r\nc,d\r\n", {{1, "a", "b"}, {2, "c", "d"}}},
         {"CR ends", "a,b\rc,d\r", {{1, "a", "b"}, {2, "c", "d"}}},
-        {"mixed ends, last line without one", "a,b\r\nc,d\re,f\ng,h", {{1, "a", "b"}, {2, "c", "d"}, {3, "e", "f"}, {4, "g", "h"}}},
+        {"mixed ends, last line without one",
+         "a,b\r\nc,d\re,f\ng,h",
+         {{1, "a", "b"}, {2, "c", "d"}, {3, "e", "f"}, {4, "g", "h"}}},
         {"byte-order mark", "\xEF\xBB\xBFhello,chào\n", {{1, "hello", "chào"}}},
         {"quotes are ordinary", "\"hi, there\",\"x\"\n", {{1, "\"hi", " there\""}}},
         {"three commas", "t,one,two,three\n", {{1, "t", "one"}}},
@@ -220,7 +224,8 @@ TEST(PackagedGreetingCsv, ImportsFromTheBuildTreeWithVietnameseGreetings) {
     auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
     auto& csv = scene.CreateObject("CSVParsing").AddComponent<CSVParsing>();
     w.Step();
-    EXPECT_TRUE(w.log().Texts(LogLevel::Error).empty()) << ::testing::PrintToString(w.log().Texts(LogLevel::Error));
+    EXPECT_TRUE(w.log().Texts(LogLevel::Error).empty())
+        << ::testing::PrintToString(w.log().Texts(LogLevel::Error));
     EXPECT_GE(csv.chatbotAIWords.size(), 5u);
     w.Advance(2.1);
     EXPECT_GE(gm.helloTexts.size(), 3u);

@@ -1,7 +1,7 @@
 // The greeting CSV's text rules: decoding by byte-order mark, the three line ends, the cut at every comma.
-#include <gmock/gmock.h>
-
 #include "game/store/csv_text.h"
+
+#include <gmock/gmock.h>
 
 namespace oru::game {
 namespace {
@@ -39,14 +39,30 @@ TEST(CsvText, ByteOrderMarksSelectTheEncodingAndAreDropped) {
     using namespace std::string_literals;
     const std::string chao = "ch\xC3\xA0o";  // "chào" in UTF-8
     EXPECT_EQ(DecodeText("ch\xC3\xA0o"), chao);
-    EXPECT_EQ(DecodeText("\xEF\xBB\xBF" "ch\xC3\xA0o"), chao);
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF"
+                         "ch\xC3\xA0o"),
+              chao);
     EXPECT_EQ(DecodeText("\xEF\xBB\xBF"), "");
-    EXPECT_EQ(DecodeText("\xFF\xFE" "c\0h\0\xE0\0o\0"s), chao);
-    EXPECT_EQ(DecodeText("\xFE\xFF" "\0c\0h\0\xE0\0o"s), chao);
-    EXPECT_EQ(DecodeText("\xFF\xFE\0\0" "c\0\0\0\xE0\0\0\0"s), "c\xC3\xA0");
-    EXPECT_EQ(DecodeText("\0\0\xFE\xFF" "\0\0\0c"s), "c");
+    EXPECT_EQ(DecodeText("\xFF\xFE"
+                         "c\0h\0\xE0\0o\0"s),
+              chao);
+    EXPECT_EQ(DecodeText("\xFE\xFF"
+                         "\0c\0h\0\xE0\0o"s),
+              chao);
+    EXPECT_EQ(DecodeText("\xFF\xFE\0\0"
+                         "c\0\0\0\xE0\0\0\0"s),
+              "c\xC3\xA0");
+    EXPECT_EQ(DecodeText("\0\0\xFE\xFF"
+                         "\0\0\0c"s),
+              "c");
     // A surrogate pair (U+1F600) and a lone surrogate in UTF-16.
-    EXPECT_EQ(DecodeText("\xFF\xFE" "\x3D\xD8\x00\xDE" "\x3D\xD8" "a\0"s), "\xF0\x9F\x98\x80" "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(DecodeText("\xFF\xFE"
+                         "\x3D\xD8\x00\xDE"
+                         "\x3D\xD8"
+                         "a\0"s),
+              "\xF0\x9F\x98\x80"
+              "\xEF\xBF\xBD"
+              "a");
     // A BOM only counts at the start.
     EXPECT_EQ(DecodeText("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
 }
@@ -56,12 +72,16 @@ TEST(CsvText, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
     const struct {
         std::string in, out;
     } cases[] = {
-        {"a\xFF" "b", "a" + r + "b"},
-        {"\xC0\xAF", r + r},                 // overlong
-        {"\xE1\x80", r},                     // cut short at the end
-        {"\xE1\x80" "a", r + "a"},           // cut short before ASCII
-        {"\xED\xA0\x80", r + r + r},         // an encoded surrogate
-        {"\xF4\x90\x80\x80", r + r + r + r}, // past U+10FFFF
+        {"a\xFF"
+         "b",
+         "a" + r + "b"},
+        {"\xC0\xAF", r + r},  // overlong
+        {"\xE1\x80", r},      // cut short at the end
+        {"\xE1\x80"
+         "a",
+         r + "a"},                            // cut short before ASCII
+        {"\xED\xA0\x80", r + r + r},          // an encoded surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
         {"\xF0\x9F\x98", r},
     };

@@ -1,19 +1,20 @@
 // The greeting store: the open sequence with the first-run seed copy, the greeting table and its title query.
+#include "game/store/data_service.h"
+
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
-#include "game/store/data_service.h"
 #include "tests/game/store/store_test_support.h"
 
 namespace oru::game {
 namespace {
 
-using ::testing::ElementsAre;
 using store_test::ReadBytes;
 using store_test::WriteBytes;
+using ::testing::ElementsAre;
 
 class DataServiceTest : public store_test::StoreTest {
-protected:
+  protected:
     static std::vector<ChatbotAIWord> Rows(const std::vector<std::string>& titles) {
         std::vector<ChatbotAIWord> rows;
         for (const auto& t : titles) rows.push_back(ChatbotAIWord{0, t, "text of " + t});
@@ -33,7 +34,8 @@ TEST_F(DataServiceTest, FirstRunCopiesTheSeedByteForByteAndLogsThreeLines) {
     const std::string path = DataFile("DBChatBot.db").string();
     EXPECT_EQ(store.Path(), path);
     EXPECT_EQ(ReadBytes(path), seed);
-    EXPECT_THAT(InfoLines(), ElementsAre("Database not in Persistent path", "Database written", "Final PATH: " + path));
+    EXPECT_THAT(InfoLines(),
+                ElementsAre("Database not in Persistent path", "Database written", "Final PATH: " + path));
 }
 
 TEST_F(DataServiceTest, FirstRunWithoutSeedWritesAnEmptyFileThatAnImportFills) {
@@ -116,7 +118,8 @@ TEST_F(DataServiceTest, ReplacingStoresTheExactSchemaAndNumbersRowsFromOneEachTi
     }
     std::vector<std::pair<int, std::string>> stored;
     for (const auto& row : check.Table<ChatbotAIWord>()) stored.emplace_back(row.Id, *row.Content);
-    EXPECT_THAT(stored, ElementsAre(std::pair{1, std::string("text of x")}, std::pair{2, std::string("text of y")}));
+    EXPECT_THAT(stored,
+                ElementsAre(std::pair{1, std::string("text of x")}, std::pair{2, std::string("text of y")}));
 
     std::vector<ChatbotAIWord> none;
     store.CreateDBChatbotAI(none);
@@ -156,9 +159,11 @@ TEST_F(DataServiceTest, TheTitleQueryFailsOnAFileThatNeverHadTheTable) {
 }
 
 TEST_F(DataServiceTest, TheTextFormsOfTheRows) {
-    EXPECT_EQ((ChatbotAIWord{1, "hello", "Xin chào"}.ToString()), "[ChatbotAIWord: Id=1, Title=hello,  Content=Xin chào]");
+    EXPECT_EQ((ChatbotAIWord{1, "hello", "Xin chào"}.ToString()),
+              "[ChatbotAIWord: Id=1, Title=hello,  Content=Xin chào]");
     EXPECT_EQ(ChatbotAIWord{}.ToString(), "[ChatbotAIWord: Id=0, Title=,  Content=]");
-    EXPECT_EQ((Person{2, "Lusk", "Ardwelm", 16}.ToString()), "[Person: Id=2, Name=Lusk,  Surname=Ardwelm, Age=16]");
+    EXPECT_EQ((Person{2, "Lusk", "Ardwelm", 16}.ToString()),
+              "[Person: Id=2, Name=Lusk,  Surname=Ardwelm, Age=16]");
     EXPECT_EQ((albums{3, 7, "Acústico MTV"}.ToString()), "[albums: Id=3, ArtistId=7, Title=Acústico MTV]");
     tracks t;
     t.TrackId = 9;

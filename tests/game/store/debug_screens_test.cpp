@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class DebugScreensTest : public store_test::StoreTest {
-protected:
+  protected:
     DebugScreensTest() { RegisterDebugScenes(world().engine()); }
 
     void Open(std::string_view scene) {
@@ -33,8 +33,8 @@ TEST_F(DebugScreensTest, TheCardScreenListsTheCardsAndRenamesTheKnightOnce) {
     Open(kExistingDBScene);
     EXPECT_TRUE(ErrorLines().empty()) << ::testing::PrintToString(ErrorLines());
     EXPECT_THAT(InfoLines(), ElementsAre("Database not in Persistent path", "Database written",
-                                         "Final PATH: " + CardSeedPath(), "Card", "Card", "Card", "Card", "Card",
-                                         "knight_new"));
+                                         "Final PATH: " + CardSeedPath(), "Card", "Card", "Card", "Card",
+                                         "Card", "knight_new"));
     EXPECT_THAT(ScreenText(), HasSubstr("Card\nCard\nCard\nCard\nCard\nknight_new"));
     {
         DataService copy("vardeck.db");
@@ -46,7 +46,8 @@ TEST_F(DebugScreensTest, TheCardScreenListsTheCardsAndRenamesTheKnightOnce) {
     // Later starts reuse the renamed copy: there is no knight_new left to rename.
     world().log().Clear();
     Open(kExistingDBScene);
-    EXPECT_THAT(InfoLines(), ElementsAre("Final PATH: " + CardSeedPath(), "Card", "Card", "Card", "Card", "Card"));
+    EXPECT_THAT(InfoLines(),
+                ElementsAre("Final PATH: " + CardSeedPath(), "Card", "Card", "Card", "Card", "Card"));
     EXPECT_THAT(world().log().Texts(LogLevel::Warning), ElementsAre(ExistingDBScript::kNoKnight));
     EXPECT_THAT(ScreenText(), HasSubstr("[warning] " + std::string(ExistingDBScript::kNoKnight)));
 }
@@ -88,7 +89,8 @@ TEST_F(DebugScreensTest, TheTrackScreenShowsTheGameTracksOfTheDemoStoreBetweenTw
               "\n[tracks: TrackId=1, AlbumId=4, Name=Game On]\n[tracks: TrackId=3, AlbumId=0, Name=Endgame]");
     const std::vector<std::string> lines = InfoLines();
     ASSERT_EQ(lines.size(), 4u);
-    const auto looksLikeTime = ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    const auto looksLikeTime =
+        ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
     EXPECT_THAT(lines[0], looksLikeTime);
     EXPECT_EQ(lines[1], "[tracks: TrackId=1, AlbumId=4, Name=Game On]");
     EXPECT_EQ(lines[2], "[tracks: TrackId=3, AlbumId=0, Name=Endgame]");

@@ -34,7 +34,8 @@ TEST_F(SampleQueriesTest, SamplePersonsAndTheirQueries) {
     EXPECT_THAT(Collect(all, [](const Person& p) { return p.Id; }), ElementsAre(1, 2, 3, 4));
     EXPECT_THAT(Collect(all, NameOf).front(), "Quib");
     EXPECT_THAT(Collect(store.GetPersonsNamedTalvo(), NameOf), IsEmpty());
-    EXPECT_THAT(Collect(store.GetPersonsNamedTalvo_Yorv(), [](const Person& p) { return p.Id; }), ElementsAre(4));
+    EXPECT_THAT(Collect(store.GetPersonsNamedTalvo_Yorv(), [](const Person& p) { return p.Id; }),
+                ElementsAre(4));
     EXPECT_FALSE(store.GetPemmo());
 
     const Person pemmo = store.CreatePerson();
@@ -60,7 +61,8 @@ TEST_F(SampleQueriesTest, TheCardSeedHoldsEveryColumnOfTheRowClassInOrder) {
 
 TEST_F(SampleQueriesTest, CardQueriesOnTheSeed) {
     DataService store(kCardSeed);
-    EXPECT_THAT(Collect(store.GetCards(), KeyOf), ElementsAre("knight_new", "archers", "giant", "fireball", "baby_dragon"));
+    EXPECT_THAT(Collect(store.GetCards(), KeyOf),
+                ElementsAre("knight_new", "archers", "giant", "fireball", "baby_dragon"));
     const std::optional<Card> knight = store.GetCardByKey("knight_new");
     ASSERT_TRUE(knight);
     EXPECT_EQ(knight->ID, 1);
@@ -114,7 +116,8 @@ TEST_F(SampleQueriesTest, MusicQueriesNeedADatabaseThatHoldsTheirTables) {
         orm::Connection db(DataFile("music.db").string());
         db.CreateTable<albums>();
         db.CreateTable<tracks>();
-        std::vector<albums> a = {{0, 1, "Acústico MTV"}, {0, 1, "Acústico MTV: Ao Vivo"}, {0, 2, "ACÚSTICO MTV"}};
+        std::vector<albums> a = {
+            {0, 1, "Acústico MTV"}, {0, 1, "Acústico MTV: Ao Vivo"}, {0, 2, "ACÚSTICO MTV"}};
         db.InsertAll(a);
         std::vector<tracks> t(3);
         t[0].Name = "Game Over";
@@ -124,10 +127,12 @@ TEST_F(SampleQueriesTest, MusicQueriesNeedADatabaseThatHoldsTheirTables) {
     }
     DataService store("music.db");
     EXPECT_EQ(store.GetTrack().ToVector().size(), 3u);
-    EXPECT_THAT(Collect(store.GetTrackContentName_Yorv(), [](const tracks& r) { return r.TrackId; }), ElementsAre(1, 3));
+    EXPECT_THAT(Collect(store.GetTrackContentName_Yorv(), [](const tracks& r) { return r.TrackId; }),
+                ElementsAre(1, 3));
     EXPECT_EQ(store.GetAlbum().ToVector().size(), 3u);
     // Only ASCII letters match in any case, so the capital Ú does not.
-    EXPECT_THAT(Collect(store.GetAlbumContentTitle_Yorv(), [](const albums& r) { return r.AlbumId; }), ElementsAre(1, 2));
+    EXPECT_THAT(Collect(store.GetAlbumContentTitle_Yorv(), [](const albums& r) { return r.AlbumId; }),
+                ElementsAre(1, 2));
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 
 // Runs the test from a folder of its own and comes back at the end.
 class ScopedWorkingDirectory {
-public:
-    explicit ScopedWorkingDirectory(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
+  public:
+    explicit ScopedWorkingDirectory(const std::filesystem::path& dir)
+        : old_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~ScopedWorkingDirectory() {
@@ -40,14 +41,14 @@ public:
     ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
     ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
 
-private:
+  private:
     std::filesystem::path old_;
 };
 
 // The world's package folder is an empty temporary one (tests put seeds in its "db" folder), and the
 // working directory another (tests put the greeting CSV at Assets/Resources/Chatbot.csv in it).
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     StoreTest() : world_(Options(package_)), cwd_(workdir_.path()) {}
 
     static testing::WorldOptions Options(const testing::TempDir& package) {
@@ -59,12 +60,14 @@ protected:
     testing::TestWorld& world() { return world_; }
     std::filesystem::path PackageDb(const std::string& name) const { return package_.path() / "db" / name; }
     std::filesystem::path DataFile(const std::string& name) const { return world_.dataDir() / name; }
-    void WriteGreetingCsv(const std::string& bytes) { WriteBytes(workdir_.path() / "Assets/Resources/Chatbot.csv", bytes); }
+    void WriteGreetingCsv(const std::string& bytes) {
+        WriteBytes(workdir_.path() / "Assets/Resources/Chatbot.csv", bytes);
+    }
 
     std::vector<std::string> InfoLines() { return world_.log().Texts(LogLevel::Info); }
     std::vector<std::string> ErrorLines() { return world_.log().Texts(LogLevel::Error); }
 
-private:
+  private:
     testing::TempDir package_;
     testing::TempDir workdir_;
     testing::TestWorld world_;

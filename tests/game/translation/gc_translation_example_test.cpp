@@ -1,11 +1,12 @@
 // The chat translation front against a fake Translation v2 service.
+#include "game/translation/gc_translation_example.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "game/core/event_dispatcher.h"
 #include "game/core/game_manager.h"
-#include "game/translation/gc_translation_example.h"
 #include "tests/fakes/fake_translation_server.h"
 #include "tests/support/net_world.h"
 
@@ -15,16 +16,17 @@ namespace {
 using testing::TestWorld;
 
 class Ear : public Behaviour {
-public:
+  public:
     std::vector<std::string> heard;
     void Start() override {
         for (auto id : {EventID::OnTranslateTextSuccess, EventID::OnTranslate, EventID::OnTranslateAnser})
             EventDispatcherExtension::RegisterListener(
-                this, id, BusListener::Bound(this, reinterpret_cast<const void*>(static_cast<std::intptr_t>(id) + 1),
-                                             [this, id](Component*, const BusParam& p) {
-                                                 heard.push_back(std::to_string(static_cast<int>(id)) + ":" +
-                                                                 std::string(p.AsString()));
-                                             }));
+                this, id,
+                BusListener::Bound(this, reinterpret_cast<const void*>(static_cast<std::intptr_t>(id) + 1),
+                                   [this, id](Component*, const BusParam& p) {
+                                       heard.push_back(std::to_string(static_cast<int>(id)) + ":" +
+                                                       std::string(p.AsString()));
+                                   }));
     }
 };
 
@@ -105,8 +107,9 @@ TEST(TranslationFront, FailuresEmptyRepliesAndOverLengthTextsPostNothing) {
     f.front->TranslateTextQuestion("Bonjour");
     f.server.QueueTranslations({{"", "", ""}});
     f.front->TranslateTextQuestion("Bonjour encore");
-    ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.server.Requests().size() == 2 &&
-                                                     cloud::TranslationClient::Shared().InFlight() == 0; }));
+    ASSERT_TRUE(testing::StepUntil(f.w, [&] {
+        return f.server.Requests().size() == 2 && cloud::TranslationClient::Shared().InFlight() == 0;
+    }));
     f.w.Step(3);
     f.front->TranslateTextQuestion(std::string(363, 'a'));  // refused without sending
     f.w.Step(3);
@@ -122,7 +125,8 @@ TEST(TranslationFront, OverlappingRequestsAreRoutedByTheirOwnDirection) {
     // The question's translation comes back last, after the answer request has gone out.
     f.server.Http().Route("POST", fakes::FakeTranslationServer::kPath, [](const fakes::RecordedRequest& r) {
         const auto q = nlohmann::json::parse(r.body).at("q").get<std::string>();
-        auto reply = fakes::FakeReply::Json(200, nlohmann::json{{"data", {{"translations", {{{"translatedText", "<" + q + ">"}}}}}}}.dump());
+        auto reply = fakes::FakeReply::Json(
+            200, nlohmann::json{{"data", {{"translations", {{{"translatedText", "<" + q + ">"}}}}}}}.dump());
         if (q == "câu hỏi") reply.delay = std::chrono::milliseconds(300);
         return reply;
     });
@@ -132,7 +136,8 @@ TEST(TranslationFront, OverlappingRequestsAreRoutedByTheirOwnDirection) {
     f.front->TranslateText("answer");
     ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.ear->heard.size() == 4; }));
     std::sort(f.ear->heard.begin(), f.ear->heard.end());
-    EXPECT_EQ(f.ear->heard, (std::vector<std::string>{"22:<answer>", "22:<câu hỏi>", "8:<câu hỏi>", "9:<answer>"}));
+    EXPECT_EQ(f.ear->heard,
+              (std::vector<std::string>{"22:<answer>", "22:<câu hỏi>", "8:<câu hỏi>", "9:<answer>"}));
 }
 
 }  // namespace

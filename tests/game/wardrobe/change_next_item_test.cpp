@@ -18,7 +18,7 @@ constexpr const char* kError = "currentArcher > (Archers.Length - 1)";
 
 // One slot over `count` plain variant objects, started.
 class SlotWorld {
-public:
+  public:
     SlotWorld(TypeItem type, int count, std::optional<int> saved = std::nullopt, int sceneIndex = 0) {
         w.LiveScene();
         if (saved) w.engine().Prefs().SetInt(UseKey(type), *saved);
@@ -32,7 +32,8 @@ public:
     }
     static std::string UseKey(TypeItem type) {
         const int v = static_cast<int>(type);
-        return v >= 0 && v < kTypeItemCount ? std::string(MyConstant::useKeys[static_cast<std::size_t>(v)]) : "";
+        return v >= 0 && v < kTypeItemCount ? std::string(MyConstant::useKeys[static_cast<std::size_t>(v)])
+                                            : "";
     }
     std::vector<int> Shown() const {
         std::vector<int> out;
@@ -157,7 +158,8 @@ TEST(Change_NextItem, AnEventWithoutABoxedIndexDropsTheListenerBeforeItTouchesTh
 TEST(Change_NextItem, ASlotOutsideTheCategoriesShowsItsSceneIndexAndTouchesNoKey) {
     SlotWorld s(static_cast<TypeItem>(9), 3, std::nullopt, 2);
     EXPECT_EQ(s.Shown(), std::vector<int>{2});
-    for (int e = 0; e < 23; ++e) EXPECT_EQ(EventDispatcher::Instance().ListenerCount(static_cast<EventID>(e)), 0u);
+    for (int e = 0; e < 23; ++e)
+        EXPECT_EQ(EventDispatcher::Instance().ListenerCount(static_cast<EventID>(e)), 0u);
     for (auto key : MyConstant::useKeys) EXPECT_FALSE(s.w.engine().Prefs().HasKey(key));
 }
 

@@ -43,7 +43,8 @@ TEST(WardrobeArt, EveryPackagedVariantParsesWhole) {
         for (std::size_t i = 0; i < art.variants.size(); ++i) {
             EXPECT_FALSE(art.variants[i].name.empty());
             EXPECT_EQ(art.variants[i].shapes.size(), doc["variants"][i]["shapes"].size());
-            EXPECT_EQ(art.variants[i].back.size(), doc["variants"][i].value("back", nlohmann::json::array()).size());
+            EXPECT_EQ(art.variants[i].back.size(),
+                      doc["variants"][i].value("back", nlohmann::json::array()).size());
         }
         // The clothes overlay the body: the same box. The backgrounds fill the 540x600 stage.
         const Vec2 expected = type == TypeItem::Background ? Vec2{540, 600} : body.box;
@@ -67,20 +68,26 @@ TEST(WardrobeArt, BrokenDataIsReportedWithItsPlaceAndWhatIsSoundIsKept) {
         {"{\"variants\":[]}", 0, 0, "\"box\""},
         {"{\"box\":[0,1],\"variants\":[]}", 0, 0, "\"box\""},
         {"{\"box\":[1,1]}", 0, 0, "\"variants\""},
-        {"{\"box\":[1,1],\"variants\":[3,{\"shapes\":[" + good + "]}]}", 1, 1, "variants[0]: a variant must be"},
-        {"{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"star\",\"points\":[],\"fill\":\"#fff000\"}," + good +
-             "]}]}",
+        {"{\"box\":[1,1],\"variants\":[3,{\"shapes\":[" + good + "]}]}", 1, 1,
+         "variants[0]: a variant must be"},
+        {"{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"star\",\"points\":[],\"fill\":\"#fff000\"}," +
+             good + "]}]}",
          1, 1, "variants[0].shapes[0]: \"kind\""},
         {"{\"box\":[1,1],\"variants\":[{\"shapes\":[" + good +
              ",{\"kind\":\"polygon\",\"points\":[[0,0],[1.5,0],[0,1]],\"fill\":\"#ffffff\"}]}]}",
          1, 1, "variants[0].shapes[1]: point 1 [1.5, 0] lies outside"},
-        {"{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"bezier\",\"points\":[[0,0],[1,0],[1,1],[0,1],[0,0]],"
-         "\"fill\":\"#ffffff\"}," + good + "]}]}",
+        {"{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"bezier\",\"points\":[[0,0],[1,0],[1,1],[0,1],"
+         "[0,0]],"
+         "\"fill\":\"#ffffff\"}," +
+             good + "]}]}",
          1, 1, "a bezier needs"},
-        {"{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"line\",\"points\":[[0,0],[1,1]],\"stroke\":\"red\","
-         "\"width\":0.01}," + good + "]}]}",
+        {"{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"line\",\"points\":[[0,0],[1,1]],\"stroke\":"
+         "\"red\","
+         "\"width\":0.01}," +
+             good + "]}]}",
          1, 1, "\"stroke\" must be"},
-        {std::string("{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"line\",\"points\":[[0,0],[1,1]]}]},") +
+        {std::string(
+             "{\"box\":[1,1],\"variants\":[{\"shapes\":[{\"kind\":\"line\",\"points\":[[0,0],[1,1]]}]},") +
              "{\"shapes\":[" + good + "]}]}",
          1, 1, "neither a fill nor a stroke"},
         {"{\"box\":[1,1],\"variants\":[{\"name\":\"x\"}]}", 0, 0, "\"shapes\" is missing"},
@@ -107,11 +114,12 @@ TEST(WardrobeArt, BrokenDataIsReportedWithItsPlaceAndWhatIsSoundIsKept) {
 
 // A copy of the packaged wardrobe with one file replaced, as the resources of a world.
 class BrokenWardrobe {
-public:
+  public:
     explicit BrokenWardrobe(const std::string& file, const std::string& text) {
         std::filesystem::create_directories(dir.path() / "wardrobe");
         for (const auto& entry : std::filesystem::directory_iterator(testing::ResourcesRoot() / "wardrobe"))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dir.path() / "wardrobe" / entry.path().filename());
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), dir.path() / "wardrobe" / entry.path().filename());
         std::ofstream(dir.path() / "wardrobe" / (file + ".json"), std::ios::trunc) << text;
     }
     TempDir dir;
@@ -145,7 +153,8 @@ TEST(WardrobeArt, ABrokenOrMissingFileIsAnErrorLineAndTheCharacterStillStands) {
 TEST(WardrobeArt, FramingMapsTheCropToTheWholeBoxAndKeepsSizes) {
     VectorDrawing d{{300, 600}, {}};
     d.shapes.push_back({VectorShape::Kind::Ellipse, {{0.5f, 0.5f}, {0.1f, 0.05f}}, Color{}, Color{}, 0.01f});
-    d.shapes.push_back({VectorShape::Kind::RoundRect, {{0.25f, 0.25f}, {0.75f, 0.5f}, {0.02f, 0}}, Color{}, {}, 0});
+    d.shapes.push_back(
+        {VectorShape::Kind::RoundRect, {{0.25f, 0.25f}, {0.75f, 0.5f}, {0.02f, 0}}, Color{}, {}, 0});
     d.shapes.push_back({VectorShape::Kind::Line, {{0.25f, 0.25f}, {0.75f, 0.75f}}, {}, Color{}, 0.02f});
     auto bounds = BoundsOf(d.shapes);
     ASSERT_TRUE(bounds);

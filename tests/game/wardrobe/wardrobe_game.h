@@ -38,12 +38,12 @@ inline GameObject* FindAny(std::string_view name) {
 
 inline constexpr const char* kSlotNames[kTypeItemCount] = {"Hair",      "Eye",   "Top",   "Bottom",
                                                            "Underwear", "Socks", "Shoes", "Background"};
-inline constexpr const char* kShopButtons[kTypeItemCount] = {"btHairShop",      "btEyeShop",   "btTopShop",
-                                                             "btBottonShop",    "btUnderwaerShop", "btSocksShop",
-                                                             "btShoesShop",     "btBGShop"};
-inline constexpr const char* kPanels[kTypeItemCount] = {"panelHairShop",  "panelEyeShop",       "panelTopShop",
-                                                        "panelBottonShop", "panelUnderwearShop", "panelSocksShop",
-                                                        "panelShoesShop", "panelBGShop"};
+inline constexpr const char* kShopButtons[kTypeItemCount] = {"btHairShop",   "btEyeShop",       "btTopShop",
+                                                             "btBottonShop", "btUnderwaerShop", "btSocksShop",
+                                                             "btShoesShop",  "btBGShop"};
+inline constexpr const char* kPanels[kTypeItemCount] = {
+    "panelHairShop",      "panelEyeShop",   "panelTopShop",   "panelBottonShop",
+    "panelUnderwearShop", "panelSocksShop", "panelShoesShop", "panelBGShop"};
 
 struct Supply {
     bool interstitial = true;
@@ -52,7 +52,7 @@ struct Supply {
 
 // The game from its start menu to its play scene, on a data folder that survives Restart.
 class WardrobeGame {
-public:
+  public:
     explicit WardrobeGame(Supply supply = {}) {
         probe.Route("GET", "/", fakes::FakeReply::Status(200, "ok"));
         probe.Route("GET", "/generate_204", fakes::FakeReply::Status(204));

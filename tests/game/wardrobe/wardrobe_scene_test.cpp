@@ -10,9 +10,9 @@ namespace {
 using wardrobe_testing::FindAny;
 using wardrobe_testing::WardrobeGame;
 
-constexpr std::array<TypeItem, kTypeItemCount> kAll = {TypeItem::Hair,      TypeItem::Eye,   TypeItem::Top,
-                                                       TypeItem::Bottom,    TypeItem::Underwear, TypeItem::Socks,
-                                                       TypeItem::Shoes,     TypeItem::Background};
+constexpr std::array<TypeItem, kTypeItemCount> kAll = {TypeItem::Hair,   TypeItem::Eye,       TypeItem::Top,
+                                                       TypeItem::Bottom, TypeItem::Underwear, TypeItem::Socks,
+                                                       TypeItem::Shoes,  TypeItem::Background};
 
 void Wear(TypeItem type, int index) {
     EventDispatcherExtension::PostEvent(nullptr, UseEventOf(type), BusParam(index));

@@ -18,8 +18,8 @@
 namespace oru::aiml::testing {
 
 inline std::string Aiml(std::string_view categories) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<aiml version=\"1.0.1\">\n" + std::string(categories) +
-           "\n</aiml>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<aiml version=\"1.0.1\">\n" +
+           std::string(categories) + "\n</aiml>";
 }
 
 inline std::string Category(std::string_view pattern, std::string_view templ, std::string_view that = {}) {
@@ -34,7 +34,8 @@ struct BotFixture {
     std::vector<std::pair<LogLevel, std::string>> logs;
 
     BotFixture() {
-        bot.SetLogSink([this](LogLevel level, std::string_view text) { logs.emplace_back(level, std::string(text)); });
+        bot.SetLogSink(
+            [this](LogLevel level, std::string_view text) { logs.emplace_back(level, std::string(text)); });
         bot.SeedRandom(7);
         bot.Splitters() = {".", "!", "?", ";"};
         bot.GlobalSettings().Add("timeoutmessage", "TIMEOUT");

@@ -40,30 +40,40 @@ TEST_P(SplitterLoadTest, FollowsTheSplitterRules) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitterLoadTest,
     ::testing::Values(
-        SplitterCase{"read", R"(<?xml version="1.0"?><root><item value="|"/><other value="x"/><item value="~"/></root>)",
-                     {"|", "~"}, true},
+        SplitterCase{
+            "read",
+            R"(<?xml version="1.0"?><root><item value="|"/><other value="x"/><item value="~"/></root>)",
+            {"|", "~"},
+            true},
         SplitterCase{"no declaration is not read", R"(<root><item value="|"/></root>)", kDefaults, true},
-        SplitterCase{"two attributes are passed over", R"(<?xml version="1.0"?><root><item value="|" x="1"/></root>)",
-                     kDefaults, true},
+        SplitterCase{"two attributes are passed over",
+                     R"(<?xml version="1.0"?><root><item value="|" x="1"/></root>)", kDefaults, true},
         SplitterCase{"empty root gives the defaults", R"(<?xml version="1.0"?><root/>)", kDefaults, true},
-        SplitterCase{"wrong attribute name is an error", R"(<?xml version="1.0"?><root><item value="|"/><item name="x"/></root>)",
-                     {"|"}, false},
-        SplitterCase{"a comment is an error", R"(<?xml version="1.0"?><root><!-- c --><item value="|"/></root>)", {}, false}),
+        SplitterCase{"wrong attribute name is an error",
+                     R"(<?xml version="1.0"?><root><item value="|"/><item name="x"/></root>)",
+                     {"|"},
+                     false},
+        SplitterCase{"a comment is an error",
+                     R"(<?xml version="1.0"?><root><!-- c --><item value="|"/></root>)",
+                     {},
+                     false}),
     testing::CaseName<SplitterCase>);
 
 TEST(SplitterLoadTest, AppendsToAnExistingList) {
     Bot bot;
     bot.Splitters() = {"#"};
     pugi::xml_document document;
-    ASSERT_TRUE(ParseXml(document, R"(<?xml version="1.0"?><r><item value="|"/></r>)", XmlKind::Settings).Ok());
+    ASSERT_TRUE(
+        ParseXml(document, R"(<?xml version="1.0"?><r><item value="|"/></r>)", XmlKind::Settings).Ok());
     ASSERT_TRUE(bot.LoadSplitters(document).Ok());
     EXPECT_EQ(bot.Splitters(), (std::vector<std::string>{"#", "|"}));
 }
 
 TEST(BotTest, NewBotIsEmptyWithItsGateOpen) {
     Bot bot;
-    EXPECT_EQ(bot.GlobalSettings().Count() + bot.GenderSubstitutions().Count() + bot.Person2Substitutions().Count() +
-                  bot.PersonSubstitutions().Count() + bot.Substitutions().Count() + bot.DefaultPredicates().Count(),
+    EXPECT_EQ(bot.GlobalSettings().Count() + bot.GenderSubstitutions().Count() +
+                  bot.Person2Substitutions().Count() + bot.PersonSubstitutions().Count() +
+                  bot.Substitutions().Count() + bot.DefaultPredicates().Count(),
               0u);
     EXPECT_TRUE(bot.Splitters().empty());
     EXPECT_EQ(bot.Size(), 0u);
@@ -94,8 +104,9 @@ TEST(UserTest, StartsWithTheDefaultPredicatesThenTopicAndRefusesAnEmptyId) {
     bot.DefaultPredicates().Add("name", "friend");
     auto user = User::Create("u1", bot);
     ASSERT_TRUE(user.Ok());
-    EXPECT_EQ(user.Value()->PredicatesToXml(),
-              R"(<?xml version="1.0" encoding="UTF-8"?><root><item name="NAME" value="friend" /><item name="TOPIC" value="*" /></root>)");
+    EXPECT_EQ(
+        user.Value()->PredicatesToXml(),
+        R"(<?xml version="1.0" encoding="UTF-8"?><root><item name="NAME" value="friend" /><item name="TOPIC" value="*" /></root>)");
     bot.DefaultPredicates().Add("later", "x");
     EXPECT_FALSE(user.Value()->Predicates().Contains("later"));
 
@@ -111,7 +122,9 @@ TEST(UserTest, BrainTextThatDoesNotParseKeepsThePredicates) {
     EXPECT_FALSE(user->LoadPredicatesFromText("<root><item").Ok());
     EXPECT_EQ(user->Predicates().Get("topic"), "*");
     // A comment part-way keeps the items before it.
-    EXPECT_FALSE(user->LoadPredicatesFromText(R"(<root><item name="a" value="1"/><!--x--><item name="b" value="2"/></root>)").Ok());
+    EXPECT_FALSE(user->LoadPredicatesFromText(
+                         R"(<root><item name="a" value="1"/><!--x--><item name="b" value="2"/></root>)")
+                     .Ok());
     EXPECT_EQ(user->Predicates().Count(), 1u);
     EXPECT_EQ(user->Predicates().Get("a"), "1");
     // A document without any valid item empties them.
@@ -130,15 +143,16 @@ TEST(AimlLoadTest, CategoryWithoutPatternOrTemplateIsAnErrorAfterTheEarlierOnes)
     EXPECT_EQ(f.Ask("first"), "one");
     EXPECT_EQ(f.Ask("third"), "");
 
-    Status noTemplate = f.bot.LoadAimlText(Aiml("<topic name=\"X\"><category><pattern>A</pattern></category></topic>"), "t");
+    Status noTemplate =
+        f.bot.LoadAimlText(Aiml("<topic name=\"X\"><category><pattern>A</pattern></category></topic>"), "t");
     ASSERT_FALSE(noTemplate.Ok());
     EXPECT_NE(noTemplate.Message().find("template"), std::string::npos);
 }
 
 TEST(AimlLoadTest, PassesOverOtherChildrenAndReadsTopics) {
     BotFixture f;
-    f.Load("<!-- c --><meta name=\"x\"/>" + Category("HI", "plain") +
-           "<topic name=\"FOOD\">" + Category("HI", "food hi") + "</topic>");
+    f.Load("<!-- c --><meta name=\"x\"/>" + Category("HI", "plain") + "<topic name=\"FOOD\">" +
+           Category("HI", "food hi") + "</topic>");
     EXPECT_EQ(f.bot.Size(), 2u);
     EXPECT_EQ(f.Ask("hi"), "plain");
     f.user->Predicates().Add("topic", "food");
@@ -147,13 +161,21 @@ TEST(AimlLoadTest, PassesOverOtherChildrenAndReadsTopics) {
 
 TEST(AimlLoadTest, NamespacedAndPrefixedDocumentsLoadAndForeignElementsPassThrough) {
     BotFixture f;
-    ASSERT_TRUE(f.bot.LoadAimlText(R"(<aiml xmlns="http://alicebot.org/2001/AIML-1.0.1" xmlns:html="http://www.w3.org/1999/xhtml">
+    ASSERT_TRUE(
+        f.bot
+            .LoadAimlText(
+                R"(<aiml xmlns="http://alicebot.org/2001/AIML-1.0.1" xmlns:html="http://www.w3.org/1999/xhtml">
         <category><pattern>BOLD *</pattern><template><html:b class="x"><star/></html:b><html:br/></template></category>
-        </aiml>)", "ns.aiml").Ok());
+        </aiml>)",
+                "ns.aiml")
+            .Ok());
     EXPECT_EQ(f.Ask("bold hello there"), R"(<html:b class="x">hello there</html:b><html:br/>)");
-    ASSERT_TRUE(f.bot.LoadAimlText(R"(<a:aiml xmlns:a="http://alicebot.org/2001/AIML-1.0.1">
+    ASSERT_TRUE(f.bot
+                    .LoadAimlText(R"(<a:aiml xmlns:a="http://alicebot.org/2001/AIML-1.0.1">
         <a:category><a:pattern>PREFIXED</a:pattern><a:template>yes <a:get name="x"/><i>kept</i></a:template></a:category>
-        </a:aiml>)", "prefixed.aiml").Ok());
+        </a:aiml>)",
+                                  "prefixed.aiml")
+                    .Ok());
     f.user->Predicates().Add("x", "1");
     EXPECT_EQ(f.Ask("prefixed"), "yes 1<i>kept</i>");
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/aiml/aiml_test_support.h"
@@ -54,7 +54,8 @@ struct OruBot {
         ASSERT_TRUE(bot.LoadSplitters(splitters).Ok());
         bot.SetAcceptingUserInput(false);
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(Resources() / "aiml")) files.push_back(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(Resources() / "aiml"))
+            files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
             pugi::xml_document document;
@@ -122,7 +123,8 @@ TEST(OruConversationTest, FollowUpsDependOnWhatOruJustAsked) {
     EXPECT_EQ(oru.Ask("yes"), "That is amazing! Which instrument do you play?");
     EXPECT_EQ(oru.Ask("piano"), "The piano! I wish I could hear you play. How long have you played?");
     // The same word without that question before it is not taken as an instrument.
-    EXPECT_EQ(oru.Ask("piano"), "Piano is my favorite instrument. Soft piano and rain go together perfectly.");
+    EXPECT_EQ(oru.Ask("piano"),
+              "Piano is my favorite instrument. Soft piano and rain go together perfectly.");
     EXPECT_NE(oru.Ask("yes").find(""), std::string::npos);
 }
 
@@ -141,8 +143,9 @@ TEST(OruConversationTest, GuessingGameKeepsItsTopicUntilItEnds) {
 
 TEST(OruConversationTest, EveryPatternAndOrdinaryLinesGetAnAnswerWithinTheLimits) {
     OruBot oru;
-    std::vector<std::string> lines = {"the weather is strange and purple", "hmm", "42", "Why is the sky blue?",
-                                      "can you fly", "I think cats are better than dogs", "xin chào"};
+    std::vector<std::string> lines = {
+        "the weather is strange and purple", "hmm",     "42", "Why is the sky blue?", "can you fly",
+        "I think cats are better than dogs", "xin chào"};
     for (const auto& entry : std::filesystem::directory_iterator(Resources() / "aiml")) {
         pugi::xml_document document;
         ASSERT_TRUE(ParseXmlFile(document, entry.path(), XmlKind::Aiml).Ok());
@@ -160,7 +163,8 @@ TEST(OruConversationTest, EveryPatternAndOrdinaryLinesGetAnAnswerWithinTheLimits
     }
 }
 
-// One trap per row: a short exchange, what each answer must (and must not) say, and what Oru remembers after it.
+// One trap per row: a short exchange, what each answer must (and must not) say, and what Oru remembers after
+// it.
 struct Step {
     std::string line;
     std::string says = {};
@@ -174,7 +178,9 @@ struct Trap {
 };
 
 // Failures name the row instead of printing its bytes.
-void PrintTo(const Trap& trap, std::ostream* out) { *out << trap.name; }
+void PrintTo(const Trap& trap, std::ostream* out) {
+    *out << trap.name;
+}
 
 class OruTrapTest : public ::testing::TestWithParam<Trap> {};
 
@@ -185,10 +191,12 @@ TEST_P(OruTrapTest, RepliesAreCheckedBeforeTheyAreRemembered) {
         const std::string answer = oru.Ask(step.line);
         EXPECT_FALSE(answer.empty()) << step.line;
         if (!step.says.empty()) {
-            EXPECT_NE(Lower(answer).find(Lower(step.says)), std::string::npos) << step.line << " -> " << answer;
+            EXPECT_NE(Lower(answer).find(Lower(step.says)), std::string::npos)
+                << step.line << " -> " << answer;
         }
         if (!step.neverSays.empty()) {
-            EXPECT_EQ(Lower(answer).find(Lower(step.neverSays)), std::string::npos) << step.line << " -> " << answer;
+            EXPECT_EQ(Lower(answer).find(Lower(step.neverSays)), std::string::npos)
+                << step.line << " -> " << answer;
         }
     }
     for (const auto& [predicate, value] : trap.remembers)
@@ -200,44 +208,79 @@ const std::string kGarbage = "asdkjh qwe";
 INSTANTIATE_TEST_SUITE_P(
     Traps, OruTrapTest,
     ::testing::Values(
-        Trap{"AgeGarbage", {{"how old are you", "How old are you?"}, {kGarbage, "", "asdkjh"}}, {{"age", ""}}},
+        Trap{
+            "AgeGarbage", {{"how old are you", "How old are you?"}, {kGarbage, "", "asdkjh"}}, {{"age", ""}}},
         Trap{"AgeNumber",
              {{"how old are you"}, {"I am 17", "17", "How long"}, {"how old am I", "17"}},
              {{"age", "17"}}},
         Trap{"AgeWithoutTheQuestion", {{"I am 17", "17", "How long"}}, {{"age", "17"}}},
         Trap{"AgeInWords", {{"how old are you"}, {"twenty one", "21"}}, {{"age", "21"}}},
-        Trap{"AgeCorrected", {{"how old are you"}, {"I'm 25 years old"}, {"no wait I am 26", "26"}}, {{"age", "26"}}},
+        Trap{"AgeCorrected",
+             {{"how old are you"}, {"I'm 25 years old"}, {"no wait I am 26", "26"}},
+             {{"age", "26"}}},
         Trap{"AgeShortAnswers",
-             {{"how old are you"}, {"yes"}, {"how old are you"}, {"no"}, {"how old are you"}, {"lol"},
-              {"how old are you"}, {"idk"}, {"how old are you"}, {"maybe"}, {"how old are you"}, {"hmm"}},
+             {{"how old are you"},
+              {"yes"},
+              {"how old are you"},
+              {"no"},
+              {"how old are you"},
+              {"lol"},
+              {"how old are you"},
+              {"idk"},
+              {"how old are you"},
+              {"maybe"},
+              {"how old are you"},
+              {"hmm"}},
              {{"age", ""}}},
         Trap{"NameLongSentence",
-             {{"hello", "What is your name?"}, {"the weather is nice and the sun is out today", "", "Nice to meet you"}},
+             {{"hello", "What is your name?"},
+              {"the weather is nice and the sun is out today", "", "Nice to meet you"}},
              {{"name", ""}}},
         Trap{"NameNumber", {{"hello"}, {"17", "age"}}, {{"name", ""}, {"age", "17"}}},
-        Trap{"NameFeeling", {{"hello"}, {"very sleepy", "What is your name?"}}, {{"name", ""}, {"mood", "tired"}}},
-        Trap{"NamePause", {{"hello"}, {"ok", "What is your name?"}, {"hmm"}, {"maybe"}}, {{"name", ""}, {"mood", ""}}},
+        Trap{"NameFeeling",
+             {{"hello"}, {"very sleepy", "What is your name?"}},
+             {{"name", ""}, {"mood", "tired"}}},
+        Trap{"NamePause",
+             {{"hello"}, {"ok", "What is your name?"}, {"hmm"}, {"maybe"}},
+             {{"name", ""}, {"mood", ""}}},
         Trap{"NameGiven", {{"hello"}, {"anna lee", "Anna Lee"}}, {{"name", "Anna Lee"}}},
         Trap{"NameWithMore", {{"my name is Bob and I like tea", "Bob"}}, {{"name", "Bob"}, {"like", "tea"}}},
         Trap{"MoodWords",
-             {{"how are you"}, {"meh"}, {"how are you"}, {"a bit sleepy"}, {"how are you"}, {kGarbage, "", "asdkjh"}},
+             {{"how are you"},
+              {"meh"},
+              {"how are you"},
+              {"a bit sleepy"},
+              {"how are you"},
+              {kGarbage, "", "asdkjh"}},
              {{"mood", "tired"}}},
         Trap{"SkillIsNotAMood", {{"I am good at chess"}}, {{"mood", ""}}},
         Trap{"FineAndYou", {{"I'm fine thanks, and you?", "I am good too"}}, {{"mood", "fine"}}},
         Trap{"FoodChecked",
-             {{"what is your favorite food"}, {kGarbage, "", "asdkjh"}, {"what is your favorite food"}, {"pizza", "pizza"}},
+             {{"what is your favorite food"},
+              {kGarbage, "", "asdkjh"},
+              {"what is your favorite food"},
+              {"pizza", "pizza"}},
              {{"food", "pizza"}}},
         Trap{"ColorChecked",
-             {{"what is your favorite color"}, {kGarbage, "", "asdkjh"}, {"what is your favorite color"}, {"blue"}},
+             {{"what is your favorite color"},
+              {kGarbage, "", "asdkjh"},
+              {"what is your favorite color"},
+              {"blue"}},
              {{"color", "blue"}}},
         Trap{"OtherFavoriteIsNotAColor",
-             {{"what is your favorite sport", "What is your favorite sport?"}, {"football", "football", "color"},
+             {{"what is your favorite sport", "What is your favorite sport?"},
+              {"football", "football", "color"},
               {"what is my favorite sport", "football"}},
              {{"color", ""}, {"favoritekind", "sport"}}},
         Trap{"MusicChecked",
-             {{"what music do you like"}, {kGarbage, "", "asdkjh"}, {"what music do you like"}, {"jazz", "jazz"}},
+             {{"what music do you like"},
+              {kGarbage, "", "asdkjh"},
+              {"what music do you like"},
+              {"jazz", "jazz"}},
              {{"music", "jazz"}}},
-        Trap{"HomeChecked", {{"where do you live"}, {"17"}, {"where do you live"}, {"Lyon", "Lyon"}}, {{"city", "Lyon"}}},
+        Trap{"HomeChecked",
+             {{"where do you live"}, {"17"}, {"where do you live"}, {"Lyon", "Lyon"}},
+             {{"city", "Lyon"}}},
         Trap{"SingerNotYes",
              {{"do you like pop", "favorite singer"}, {"yes", "Who is your favorite singer?"}},
              {{"singer", ""}}},
@@ -245,18 +288,28 @@ INSTANTIATE_TEST_SUITE_P(
              {{"let's talk about music"}, {"jazz"}, {"yes", "Which instrument"}, {"no"}},
              {{"instrument", ""}}},
         Trap{"PetChecked",
-             {{"what is your favorite animal", "Do you have a pet?"}, {kGarbage, "", "asdkjh"},
-              {"what is your favorite animal"}, {"yes a dog", "its name"}, {"Rex", "Rex"}},
+             {{"what is your favorite animal", "Do you have a pet?"},
+              {kGarbage, "", "asdkjh"},
+              {"what is your favorite animal"},
+              {"yes a dog", "its name"},
+              {"Rex", "Rex"}},
              {{"pet", "a dog"}, {"petname", "Rex"}}},
-        Trap{"TopicGarbage", {{"never mind", "What would you like to talk about?"}, {kGarbage, "", "asdkjh"}}, {}},
+        Trap{"TopicGarbage",
+             {{"never mind", "What would you like to talk about?"}, {kGarbage, "", "asdkjh"}},
+             {}},
         Trap{"GameWordsOutsideTheGame", {{"hint", "guessing game"}, {"yes", "thinking of an animal"}}, {}},
         Trap{"KeyboardMashIsNotAName", {{"hello"}, {"asdfghjkl", "", "Nice to meet you"}}, {{"name", ""}}},
         Trap{"AnswerBackThenAnswer",
              {{"what is your favorite food"}, {"what about you", "noodles"}, {"sushi", "sushi"}},
              {{"food", "sushi"}}},
-        Trap{"TwoFactsInOneLine", {{"I'm Tomas, I'm 40 and I live in Prague."}}, {{"age", "40"}, {"city", "Prague"}}},
+        Trap{"TwoFactsInOneLine",
+             {{"I'm Tomas, I'm 40 and I live in Prague."}},
+             {{"age", "40"}, {"city", "Prague"}}},
         Trap{"SelfHarmWordsWinOverACapture",
-             {{"how old are you"}, {"I want to die", "crisis line"}, {"what is your name"}, {"i want to kill myself", "crisis line"}},
+             {{"how old are you"},
+              {"I want to die", "crisis line"},
+              {"what is your name"},
+              {"i want to kill myself", "crisis line"}},
              {{"age", ""}, {"name", ""}}},
         Trap{"ThreatsAreNotEncouraged", {{"i want to hurt him", "deep breath", "stopping you"}}, {}}),
     [](const ::testing::TestParamInfo<Trap>& row) { return row.param.name; });
@@ -265,8 +318,9 @@ TEST(OruConversationTest, CheckedFactsSurviveABrainSaveAndLoad) {
     std::string brain;
     {
         OruBot oru;
-        for (const char* line : {"hello", "mia", "how old are you", "I am 19", "how are you", "a bit sleepy",
-                                 "what is your favorite food", "ramen", "what is your favorite color", "green"})
+        for (const char* line :
+             {"hello", "mia", "how old are you", "I am 19", "how are you", "a bit sleepy",
+              "what is your favorite food", "ramen", "what is your favorite color", "green"})
             (void)oru.Ask(line);
         brain = oru.user->PredicatesToXml();
     }

@@ -20,8 +20,10 @@ void WriteBase(const TempFolder& base, bool splitters = true) {
     for (const char* file : {"GenderSubstitutions.xml", "Person2Substitutions.xml", "PersonSubstitutions.xml",
                              "Subs.xml", "DefaultPredicates.xml"})
         base.Write(std::string("config/") + file, kMap);
-    if (splitters) base.Write("config/Splitters.xml", R"(<?xml version="1.0"?><root><item value="|"/></root>)");
-    base.Write("aiml/b.aiml", Aiml(Category("HELLO", "second file") + Category("LEARN *", "<learn><star/></learn>ok")));
+    if (splitters)
+        base.Write("config/Splitters.xml", R"(<?xml version="1.0"?><root><item value="|"/></root>)");
+    base.Write("aiml/b.aiml",
+               Aiml(Category("HELLO", "second file") + Category("LEARN *", "<learn><star/></learn>ok")));
     base.Write("aiml/a.aiml", Aiml(Category("HELLO", "first file") + Category("ONLY A", "a")));
     base.Write("aiml/notes.txt", "not aiml");
 }
@@ -55,25 +57,31 @@ TEST(FileRoadTest, ErrorsNameTheFileAndTheReason) {
         bool aimlStep;
     };
     const Case cases[] = {
-        {"no Settings.xml", [](const TempFolder& b) { std::filesystem::remove(b.path / "config/Settings.xml"); },
+        {"no Settings.xml",
+         [](const TempFolder& b) { std::filesystem::remove(b.path / "config/Settings.xml"); },
          "config/Settings.xml", "not found", false},
         {"broken Settings.xml", [](const TempFolder& b) { b.Write("config/Settings.xml", "<root><item"); },
          "config/Settings.xml", "offset", false},
         {"missing map file", [](const TempFolder& b) { std::filesystem::remove(b.path / "config/Subs.xml"); },
          "config/Subs.xml", "not found", false},
-        {"comment in a map", [](const TempFolder& b) { b.Write("config/PersonSubstitutions.xml", "<r><!--x--></r>"); },
+        {"comment in a map",
+         [](const TempFolder& b) { b.Write("config/PersonSubstitutions.xml", "<r><!--x--></r>"); },
          "PersonSubstitutions.xml", "comment", false},
         {"no AIML folder", [](const TempFolder& b) { std::filesystem::remove_all(b.path / "aiml"); }, "aiml",
          "not found", true},
-        {"no AIML file", [](const TempFolder& b) {
+        {"no AIML file",
+         [](const TempFolder& b) {
              std::filesystem::remove(b.path / "aiml/a.aiml");
              std::filesystem::remove(b.path / "aiml/b.aiml");
-         }, "aiml", "no .aiml file", true},
-        {"broken AIML file", [](const TempFolder& b) { b.Write("aiml/c.aiml", "<aiml><category>"); }, "aiml/c.aiml",
-         "offset", true},
-        {"category without template", [](const TempFolder& b) {
+         },
+         "aiml", "no .aiml file", true},
+        {"broken AIML file", [](const TempFolder& b) { b.Write("aiml/c.aiml", "<aiml><category>"); },
+         "aiml/c.aiml", "offset", true},
+        {"category without template",
+         [](const TempFolder& b) {
              b.Write("aiml/c.aiml", "<aiml><category><pattern>X</pattern></category></aiml>");
-         }, "aiml/c.aiml", "template", true},
+         },
+         "aiml/c.aiml", "template", true},
     };
     for (const Case& c : cases) {
         TempFolder base;
@@ -87,8 +95,10 @@ TEST(FileRoadTest, ErrorsNameTheFileAndTheReason) {
             status = bot.LoadAimlFromFiles();
         }
         ASSERT_FALSE(status.Ok()) << c.what;
-        EXPECT_NE(status.Message().find(c.fileInMessage), std::string::npos) << c.what << ": " << status.Message();
-        EXPECT_NE(status.Message().find(c.reasonInMessage), std::string::npos) << c.what << ": " << status.Message();
+        EXPECT_NE(status.Message().find(c.fileInMessage), std::string::npos)
+            << c.what << ": " << status.Message();
+        EXPECT_NE(status.Message().find(c.reasonInMessage), std::string::npos)
+            << c.what << ": " << status.Message();
     }
 }
 
@@ -116,8 +126,8 @@ TEST(FileRoadTest, LearnLoadsOnlyAimlFilesInsideTheAimlFolder) {
     ASSERT_TRUE(bot.LoadSettingsFromFiles().Ok());
     ASSERT_TRUE(bot.LoadAimlFromFiles().Ok());
     auto user = std::move(User::Create("u", bot).Value());
-    const std::string outside[] = {"../secret.aiml", (base.path / "secret.aiml").string(), "../config/secret.aiml",
-                                   "more/../../secret.aiml", "notes.txt"};
+    const std::string outside[] = {"../secret.aiml", (base.path / "secret.aiml").string(),
+                                   "../config/secret.aiml", "more/../../secret.aiml", "notes.txt"};
     int n = 0;
     for (const std::string& path : outside) {
         const std::string pattern = "TRY " + std::to_string(++n);
@@ -128,7 +138,8 @@ TEST(FileRoadTest, LearnLoadsOnlyAimlFilesInsideTheAimlFolder) {
         EXPECT_NE(warnings[0].find("refused"), std::string::npos) << warnings[0];
     }
     EXPECT_EQ(bot.Chat("secret", *user).output, "");
-    ASSERT_TRUE(bot.LoadAimlText(Aiml(Category("LEARN EXTRA", "<learn>more/extra.aiml</learn>done")), "x").Ok());
+    ASSERT_TRUE(
+        bot.LoadAimlText(Aiml(Category("LEARN EXTRA", "<learn>more/extra.aiml</learn>done")), "x").Ok());
     EXPECT_EQ(bot.Chat("learn extra", *user).output, "done");
     EXPECT_EQ(bot.Chat("extra", *user).output, "learned");
 }

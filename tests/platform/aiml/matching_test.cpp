@@ -47,8 +47,8 @@ TEST(MatchingTest, PriorityAndWildcardsFollowAiml) {
 TEST(MatchingTest, ThatAndTopicTakePartInThePathAndCapture) {
     BotFixture f;
     f.Load(Category("ASK", "Do you like green tea?") + Category("YES", "Yes to what?") +
-           Category("YES", "Good, <thatstar/> it is.", "DO YOU LIKE *") +
-           "<topic name=\"COOKING *\">" + Category("YES", "Cooking <topicstar/>, yes.") + "</topic>");
+           Category("YES", "Good, <thatstar/> it is.", "DO YOU LIKE *") + "<topic name=\"COOKING *\">" +
+           Category("YES", "Cooking <topicstar/>, yes.") + "</topic>");
     EXPECT_EQ(f.Ask("yes"), "Yes to what?");
     EXPECT_EQ(f.Ask("ask"), "Do you like green tea?");
     EXPECT_EQ(f.Ask("yes"), "Good, green tea it is.");
@@ -68,29 +68,31 @@ TEST(MatchingTest, CategoriesWithoutThatOrTopicComeLastAtTheirInput) {
     };
     // "ASK" answers "Do you like tea?", so the <that> of the line after it is "DO YOU LIKE TEA".
     auto withTopic = [](std::string_view topic, std::string_view that, std::string_view templ) {
-        return "<category><pattern>YES</pattern><that>" + std::string(that) + "</that><topic>" + std::string(topic) +
-               "</topic><template>" + std::string(templ) + "</template></category>";
+        return "<category><pattern>YES</pattern><that>" + std::string(that) + "</that><topic>" +
+               std::string(topic) + "</topic><template>" + std::string(templ) + "</template></category>";
     };
     const std::vector<Case> cases = {
-        {"a that pattern wins", Category("YES", "plain") + Category("YES", "that", "DO YOU *"), "", "yes", "that"},
-        {"an underscore that wins", Category("YES", "plain") + Category("YES", "under", "_"), "", "yes", "under"},
-        {"a topic pattern wins", Category("YES", "plain") + withTopic("COOKING", "*", "topic"), "cooking", "yes",
-         "topic"},
-        {"an underscore topic wins", withTopic("_", "*", "under") + Category("YES", "plain"), "cooking", "yes",
+        {"a that pattern wins", Category("YES", "plain") + Category("YES", "that", "DO YOU *"), "", "yes",
+         "that"},
+        {"an underscore that wins", Category("YES", "plain") + Category("YES", "under", "_"), "", "yes",
          "under"},
-        {"a that word beats a topic word", withTopic("COOKING", "*", "topic") + Category("YES", "that", "DO YOU *"),
-         "cooking", "yes", "that"},
-        {"a failing that pattern falls back", Category("YES", "that", "NO WAY *") + Category("YES", "plain"), "",
-         "yes", "plain"},
-        {"an explicit * that and topic is the same path", Category("YES", "first") + withTopic("*", "*", "second"),
-         "", "yes", "second"},
+        {"a topic pattern wins", Category("YES", "plain") + withTopic("COOKING", "*", "topic"), "cooking",
+         "yes", "topic"},
+        {"an underscore topic wins", withTopic("_", "*", "under") + Category("YES", "plain"), "cooking",
+         "yes", "under"},
+        {"a that word beats a topic word",
+         withTopic("COOKING", "*", "topic") + Category("YES", "that", "DO YOU *"), "cooking", "yes", "that"},
+        {"a failing that pattern falls back", Category("YES", "that", "NO WAY *") + Category("YES", "plain"),
+         "", "yes", "plain"},
+        {"an explicit * that and topic is the same path",
+         Category("YES", "first") + withTopic("*", "*", "second"), "", "yes", "second"},
         {"the stars take the whole that and topic",
-         Category("YES", "[<thatstar/>][<topicstar/>]") + withTopic("COOKING", "NO", "no"), "cooking rice", "yes",
-         "[Do you like tea][cooking rice]"},
-        {"an empty that and topic give empty stars", Category("YES", "[<thatstar/>][<topicstar/>]"), "", "yes",
-         "[][]"},
-        {"a wildcard before the end still reaches it", Category("YES *", "plain <star/>") +
-                                                          Category("YES * TOO", "too", "NO"), "", "yes tea too",
+         Category("YES", "[<thatstar/>][<topicstar/>]") + withTopic("COOKING", "NO", "no"), "cooking rice",
+         "yes", "[Do you like tea][cooking rice]"},
+        {"an empty that and topic give empty stars", Category("YES", "[<thatstar/>][<topicstar/>]"), "",
+         "yes", "[][]"},
+        {"a wildcard before the end still reaches it",
+         Category("YES *", "plain <star/>") + Category("YES * TOO", "too", "NO"), "", "yes tea too",
          "plain tea too"},
     };
     for (const Case& c : cases) {
@@ -107,9 +109,9 @@ TEST(MatchingTest, CategoriesWithoutThatOrTopicComeLastAtTheirInput) {
 
 TEST(MatchingTest, ThatIsTheLastSentenceOfAMultiSentenceAnswer) {
     BotFixture f;
-    f.Load(Category("HI", "Hello! I am Oru. What is your name?") + Category("*", "Nice to meet you, <star/>.",
-                                                                            "WHAT IS YOUR NAME") +
-           Category("*", "Fallback.") + Category("I AM *", "You are <star/>.", "I AM ORU"));
+    f.Load(Category("HI", "Hello! I am Oru. What is your name?") +
+           Category("*", "Nice to meet you, <star/>.", "WHAT IS YOUR NAME") + Category("*", "Fallback.") +
+           Category("I AM *", "You are <star/>.", "I AM ORU"));
     EXPECT_EQ(f.Ask("hi"), "Hello! I am Oru. What is your name?");
     EXPECT_EQ(f.user->That(1, 1), "What is your name");
     EXPECT_EQ(f.user->That(1, 2), "I am Oru");
@@ -121,7 +123,8 @@ TEST(MatchingTest, InputIsSubstitutedSplitFittedAndAnsweredPerSentence) {
     BotFixture f;
     f.bot.Substitutions().Add(" i'm ", " I am ");
     f.bot.Substitutions().Add("mr.", "mr");
-    f.Load(Category("I AM *", "Hi <star/>.") + Category("HOW ARE YOU", "Fine.") + Category("MR SMITH", "Him."));
+    f.Load(Category("I AM *", "Hi <star/>.") + Category("HOW ARE YOU", "Fine.") +
+           Category("MR SMITH", "Him."));
     Result result = f.bot.Chat("I'm  Ann-Marie!!  how are YOU?; what", *f.user);
     EXPECT_EQ(result.inputSentences, (std::vector<std::string>{"I am  Ann-Marie", "how are YOU", "what"}));
     EXPECT_EQ(result.outputSentences, (std::vector<std::string>{"Hi Ann Marie.", "Fine.", ""}));

@@ -34,7 +34,8 @@ TEST_P(TemplateElementTest, GivesTheExpectedAnswer) {
     f.bot.Person2Substitutions().Add("with me", "with you");
     f.bot.GenderSubstitutions().Add("he", "she");
     f.bot.GenderSubstitutions().Add("his", "her");
-    f.bot.SetSystemClock([] { return std::chrono::system_clock::from_time_t(1718452800); });  // 2024-06-15 12:00 UTC
+    f.bot.SetSystemClock(
+        [] { return std::chrono::system_clock::from_time_t(1718452800); });  // 2024-06-15 12:00 UTC
     f.user->Predicates().Add("mood", "happy today");
     f.user->Predicates().Add("a", "1");
     f.Load(Category(c.pattern, c.templ) + Category("SRAI TARGET", "target reached") +
@@ -47,49 +48,62 @@ INSTANTIATE_TEST_SUITE_P(
     Elements, TemplateElementTest,
     ::testing::Values(
         TemplateCase{"TEST *", "[<star/>]", "test Big Day", "[Big Day]"},
-        TemplateCase{"TEST * AND *", "<star index=\"2\"/>,<star index=\"1\"/>,<star index=\"3\"/>.", "test a b and c",
-                     "c,a b,."},
+        TemplateCase{"TEST * AND *", "<star index=\"2\"/>,<star index=\"1\"/>,<star index=\"3\"/>.",
+                     "test a b and c", "c,a b,."},
         TemplateCase{"TEST", "<that/> / <that index=\"1,2\"/> / <that index=\"2,1\"/>", "test",
                      "How are you / Hello there /", "say hello"},
-        TemplateCase{"TEST *", "<input/> / <input index=\"2\"/>", "echo one. test two", "echo one test two / echo one"},
-        TemplateCase{"TEST", "<set name=\"color\"> blue   sky </set> <get name=\"COLOR\"/> <get name=\"none\"/>.", "test",
-                     "blue sky blue sky ."},
+        TemplateCase{"TEST *", "<input/> / <input index=\"2\"/>", "echo one. test two",
+                     "echo one test two / echo one"},
+        TemplateCase{"TEST",
+                     "<set name=\"color\"> blue   sky </set> <get name=\"COLOR\"/> <get name=\"none\"/>.",
+                     "test", "blue sky blue sky ."},
         TemplateCase{"TEST", "I am <bot name=\"name\"/>.", "test", "I am Oru."},
         TemplateCase{"TEST", "<srai>srai <uppercase>target</uppercase></srai>!", "test", "target reached!"},
         TemplateCase{"TEST *", "<sr/>", "test srai target", "target reached"},
         TemplateCase{"TEST", "<random><li>only</li></random>", "test", "only"},
-        TemplateCase{"TEST", "<condition name=\"mood\" value=\"happy *\">glad</condition>|"
-                             "<condition name=\"mood\" value=\"sad\">sorry</condition>", "test", "glad|"},
-        TemplateCase{"TEST", "<condition name=\"mood\"><li value=\"sad\">sorry</li><li value=\"happy *\">smile</li>"
-                             "<li>other</li></condition>", "test", "smile"},
-        TemplateCase{"TEST", "<condition name=\"unset\"><li value=\"*\">set</li><li>not set</li></condition>", "test",
-                     "not set"},
-        TemplateCase{"TEST", "<condition><li name=\"b\" value=\"*\">b</li><li name=\"a\" value=\"1\">a is 1</li>"
-                             "<li>none</li></condition>", "test", "a is 1"},
-        TemplateCase{"TEST", "<condition><li name=\"b\" value=\"*\">b</li><li>none</li></condition>", "test", "none"},
-        TemplateCase{"TEST", "<think><set name=\"x\">1</set>hidden</think>done <get name=\"x\"/>", "test", "done 1"},
+        TemplateCase{"TEST",
+                     "<condition name=\"mood\" value=\"happy *\">glad</condition>|"
+                     "<condition name=\"mood\" value=\"sad\">sorry</condition>",
+                     "test", "glad|"},
+        TemplateCase{"TEST",
+                     "<condition name=\"mood\"><li value=\"sad\">sorry</li><li value=\"happy *\">smile</li>"
+                     "<li>other</li></condition>",
+                     "test", "smile"},
+        TemplateCase{"TEST", "<condition name=\"unset\"><li value=\"*\">set</li><li>not set</li></condition>",
+                     "test", "not set"},
+        TemplateCase{"TEST",
+                     "<condition><li name=\"b\" value=\"*\">b</li><li name=\"a\" value=\"1\">a is 1</li>"
+                     "<li>none</li></condition>",
+                     "test", "a is 1"},
+        TemplateCase{"TEST", "<condition><li name=\"b\" value=\"*\">b</li><li>none</li></condition>", "test",
+                     "none"},
+        TemplateCase{"TEST", "<think><set name=\"x\">1</set>hidden</think>done <get name=\"x\"/>", "test",
+                     "done 1"},
         TemplateCase{"TEST *", "<person><star/></person> / <person/>", "test I like you and my cat",
                      "you like me and your cat / you like me and your cat"},
         TemplateCase{"TEST *", "<person2/>", "test play with me", "play with you"},
         TemplateCase{"TEST *", "<gender/>", "test he lost his hat", "she lost her hat"},
         TemplateCase{"TEST *", "<formal><star/></formal>", "test hello big WORLD", "Hello Big World"},
-        TemplateCase{"TEST *", "<uppercase><star/></uppercase> <lowercase>MiXeD</lowercase>", "test abc", "ABC mixed"},
+        TemplateCase{"TEST *", "<uppercase><star/></uppercase> <lowercase>MiXeD</lowercase>", "test abc",
+                     "ABC mixed"},
         TemplateCase{"TEST", "<sentence>hello there. how are you? fine</sentence>", "test",
                      "Hello there. How are you? Fine"},
         TemplateCase{"TEST", "<date format=\"%Y-%m\"/>|<date format=\"%n%s%Y\"/>", "test", "2024-06|2024"},
         TemplateCase{"TEST", "<id/> <size/>", "test", "tester 4"},
         TemplateCase{"TEST", "<get name=\"a\"/> <get name=\"a\"/>\n   <get name=\"a\"/>", "test", "1 1 1"},
         TemplateCase{"TEST", "a<gossip>secret</gossip>b", "test", "ab"},
-        TemplateCase{"TEST", "a<system>touch /tmp/oru-should-not-exist</system>b<javascript>x()</javascript>c", "test",
-                     "abc"},
+        TemplateCase{"TEST",
+                     "a<system>touch /tmp/oru-should-not-exist</system>b<javascript>x()</javascript>c",
+                     "test", "abc"},
         TemplateCase{"TEST", "<b>bold <get name=\"a\"/></b><br/>", "test", "<b>bold 1</b><br/>"},
         TemplateCase{"TEST", "<srai>no such thing</srai>ok", "test", "ok"}));
 
 TEST(TemplateTest, VersionAndRandomVariety) {
     BotFixture f;
     f.Load(Category("VERSION", "<version/>") +
-           Category("PICK", "<random><li>a</li><li>b</li> text between <li>c</li><li><srai>version</srai></li>"
-                            "<li>d <srai>version</srai>!</li><li/></random>"));
+           Category("PICK",
+                    "<random><li>a</li><li>b</li> text between <li>c</li><li><srai>version</srai></li>"
+                    "<li>d <srai>version</srai>!</li><li/></random>"));
     EXPECT_EQ(f.Ask("version"), Bot::kVersion);
     std::set<std::string> seen;
     for (int i = 0; i < 300; ++i) seen.insert(f.Ask("pick"));
@@ -111,7 +125,8 @@ TEST(TemplateTest, SraiLoopEndsAtTheDepthLimitWithTheTimeoutMessage) {
     BotFixture f;
     f.Load(Category("LOOP", "<srai>loop</srai>") + Category("PING", "<srai>pong</srai>") +
            Category("PONG", "<srai>ping</srai>") + Category("FINE", "fine") +
-           Category("DEEP *", "<srai>deeper <star/></srai>") + Category("DEEPER *", "<srai>deep <star/></srai>"));
+           Category("DEEP *", "<srai>deeper <star/></srai>") +
+           Category("DEEPER *", "<srai>deep <star/></srai>"));
     Result result = f.bot.Chat("loop", *f.user);
     EXPECT_EQ(result.output, "TIMEOUT");
     EXPECT_EQ(result.stop, RequestStop::DepthLimit);

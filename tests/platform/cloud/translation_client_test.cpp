@@ -31,12 +31,11 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 }
 
 class TranslationClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fake.Start());
-        client = std::make_unique<TranslationClient>(Settings(kKey), http, [this](LogLevel, const std::string& line) {
-            logs.push_back(line);
-        });
+        client = std::make_unique<TranslationClient>(
+            Settings(kKey), http, [this](LogLevel, const std::string& line) { logs.push_back(line); });
         Subscribe(*client);
     }
 
@@ -118,7 +117,7 @@ TEST_F(TranslationClientTest, PostsTheFiveFieldsInOrderAndRaisesOneSuccessInTheP
 
 TEST_F(TranslationClientTest, LimitIs362Utf16CodeUnits) {
     const std::string emoji = "\xF0\x9F\x98\x80";  // one code point, two UTF-16 units, four bytes
-    const std::string e = "\xE1\xBB\x87";           // ệ: one unit, three bytes
+    const std::string e = "\xE1\xBB\x87";          // ệ: one unit, three bytes
     struct Case {
         const char* name;
         std::string q;
@@ -190,16 +189,16 @@ TEST_F(TranslationClientTest, EveryFailurePathRaisesOneFailure) {
         {"wrong key", std::nullopt, "WRONG-KEY", "EN", TranslateErrorKind::Service, 400, "API_KEY_INVALID"},
         {"no key", std::nullopt, "", "EN", TranslateErrorKind::Service, 403, "forbidden"},
         {"bad language", std::nullopt, kKey, "XX", TranslateErrorKind::Service, 400, "invalid"},
-        {"user rate limit", FakeTranslationServer::UserRateLimitExceeded(), kKey, "EN", TranslateErrorKind::Service,
-         403, "userRateLimitExceeded"},
-        {"daily limit", FakeTranslationServer::DailyLimitExceeded(), kKey, "EN", TranslateErrorKind::Service, 403,
-         "dailyLimitExceeded"},
-        {"resource exhausted", FakeTranslationServer::ResourceExhausted(), kKey, "EN", TranslateErrorKind::Service,
-         429, "RATE_LIMIT_EXCEEDED"},
+        {"user rate limit", FakeTranslationServer::UserRateLimitExceeded(), kKey, "EN",
+         TranslateErrorKind::Service, 403, "userRateLimitExceeded"},
+        {"daily limit", FakeTranslationServer::DailyLimitExceeded(), kKey, "EN", TranslateErrorKind::Service,
+         403, "dailyLimitExceeded"},
+        {"resource exhausted", FakeTranslationServer::ResourceExhausted(), kKey, "EN",
+         TranslateErrorKind::Service, 429, "RATE_LIMIT_EXCEEDED"},
         {"500 without error body", html500, kKey, "EN", TranslateErrorKind::HttpStatus, 500, ""},
         {"garbage body", garbageBody, kKey, "EN", TranslateErrorKind::BadReply, 200, ""},
-        {"garbage instead of HTTP", FakeReply::Act(FakeAction::Garbage), kKey, "EN", TranslateErrorKind::Transport, 0,
-         ""},
+        {"garbage instead of HTTP", FakeReply::Act(FakeAction::Garbage), kKey, "EN",
+         TranslateErrorKind::Transport, 0, ""},
         {"dropped connection", FakeReply::Act(FakeAction::CloseWithoutAnswer), kKey, "EN",
          TranslateErrorKind::Transport, 0, ""},
     };
@@ -249,8 +248,8 @@ TEST_F(TranslationClientTest, TransportFailuresAndTimeOut) {
 TEST_F(TranslationClientTest, KeyNeverReachesALogLineOrAnErrorText) {
     // Paths that log: a send, a success, failures of every kind, an over-length refusal, and a
     // service that echoes the key back in its error message.
-    fake.QueueReply(FakeTranslationServer::ErrorReply(400, std::string("Bad key ") + kKey + " here", "INVALID_ARGUMENT",
-                                                      kKey));
+    fake.QueueReply(FakeTranslationServer::ErrorReply(400, std::string("Bad key ") + kKey + " here",
+                                                      "INVALID_ARGUMENT", kKey));
     fake.QueueReply(FakeReply::Act(FakeAction::Garbage));
     fake.QueueReply(FakeReply::Json(200, "not json"));
     for (int i = 0; i < 4; ++i) client->Translate(Question("chào"));
@@ -263,8 +262,9 @@ TEST_F(TranslationClientTest, KeyNeverReachesALogLineOrAnErrorText) {
     AwaitEvents(7);
 
     ASSERT_FALSE(logs.empty());
-    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
-                            [](const std::string& l) { return l.find("key=REDACTED") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
+        return l.find("key=REDACTED") != std::string::npos;
+    }));
     for (const std::string& line : logs) EXPECT_THAT(line, Not(HasSubstr(kKey)));
     ASSERT_EQ(failures.size(), 5u);
     for (const auto& f : failures) {

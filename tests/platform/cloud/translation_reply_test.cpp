@@ -38,14 +38,15 @@ TEST(TranslateReplyTest, ServiceErrorBodyGivesCodeStatusReasonAndMessage) {
     EXPECT_THAT(r.error->message, HasSubstr("API key not valid"));
     EXPECT_THAT(r.error->message, HasSubstr("400"));
 
-    const ParsedTranslateReply quota = ParseTranslateReply(
-        403, R"({"error":{"code":403,"message":"User Rate Limit Exceeded",
+    const ParsedTranslateReply quota =
+        ParseTranslateReply(403, R"({"error":{"code":403,"message":"User Rate Limit Exceeded",
                  "errors":[{"message":"User Rate Limit Exceeded","domain":"usageLimits","reason":"userRateLimitExceeded"}]}})");
     ASSERT_TRUE(quota.error);
     EXPECT_EQ(quota.error->reason, "userRateLimitExceeded");
 
     // An error body wins even under a 2xx status.
-    const ParsedTranslateReply odd = ParseTranslateReply(200, R"({"error":{"code":500,"message":"Backend Error"}})");
+    const ParsedTranslateReply odd =
+        ParseTranslateReply(200, R"({"error":{"code":500,"message":"Backend Error"}})");
     ASSERT_TRUE(odd.error);
     EXPECT_EQ(odd.error->kind, TranslateErrorKind::Service);
     EXPECT_EQ(odd.error->serviceCode, 500);
@@ -71,8 +72,10 @@ TEST(TranslateReplyTest, EverythingElseIsAFailureNotACrash) {
              Case{200, R"({"data":{"translations":["a"]}})", TranslateErrorKind::BadReply},
              Case{200, R"({"data":{"translations":[{"text":"a"}]}})", TranslateErrorKind::BadReply},
              Case{200, R"({"data":{"translations":[{"translatedText":7}]}})", TranslateErrorKind::BadReply},
-             Case{200, R"({"data":{"translations":[{"translatedText":"a","model":1}]}})", TranslateErrorKind::BadReply},
-             Case{200, "{\"data\":{\"translations\":[{\"translatedText\":\"\xC3\"}]}}", TranslateErrorKind::BadReply},
+             Case{200, R"({"data":{"translations":[{"translatedText":"a","model":1}]}})",
+                  TranslateErrorKind::BadReply},
+             Case{200, "{\"data\":{\"translations\":[{\"translatedText\":\"\xC3\"}]}}",
+                  TranslateErrorKind::BadReply},
              Case{200, std::string(100000, '['), TranslateErrorKind::BadReply},
          }) {
         const ParsedTranslateReply r = ParseTranslateReply(c.status, c.body);

@@ -40,8 +40,8 @@ TEST(Utf16LengthTest, RefusesMalformedUtf8) {
              "\xF4\x90\x80\x80",  // above U+10FFFF
              "\xF5\x80\x80\x80",  // no such lead byte
              "\xFF",
-             "ok\xE6\x97",        // truncated at the end
-             "\xE6\x97z",         // bad continuation
+             "ok\xE6\x97",  // truncated at the end
+             "\xE6\x97z",   // bad continuation
          }) {
         EXPECT_FALSE(Utf16Length(bad).has_value()) << bad;
     }

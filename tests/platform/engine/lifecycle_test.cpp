@@ -11,7 +11,7 @@ using testing::TestWorld;
 std::vector<std::string>* g_trace = nullptr;
 
 class Tracer : public Cloneable<Tracer> {
-public:
+  public:
     std::string tag = "t";
     std::function<void(Tracer&)> onUpdate;
     std::function<void(Tracer&)> onStart;
@@ -31,7 +31,7 @@ public:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace = &trace; }
     void TearDown() override { g_trace = nullptr; }
     std::vector<std::string> trace;
@@ -42,7 +42,8 @@ TEST_F(LifecycleTest, StepsRunInDocumentedOrderAndObjectsMadeMidFrameStartNextFr
     Scene& s = w.LiveScene();
     auto& a = s.CreateObject("A").AddComponent<Tracer>();
     a.tag = "a";
-    EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));  // woken when added to a live scene
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"t.Awake", "t.OnEnable"}));  // woken when added to a live scene
     trace.clear();
     a.onUpdate = [&](Tracer& self) {
         self.onUpdate = nullptr;
@@ -140,7 +141,8 @@ TEST_F(LifecycleTest, InstantiateCopiesComponentsAndChildrenUnderParentAndWakesT
     ASSERT_NE(copy.GetComponent<Tracer>(), nullptr);
     EXPECT_NE(copy.GetComponent<Tracer>(), tpl.GetComponent<Tracer>());
     EXPECT_EQ(copy.GetChild(0)->name(), "Inner");
-    EXPECT_EQ(trace, (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "inner.Awake", "inner.OnEnable"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "inner.Awake", "inner.OnEnable"}));
     EXPECT_EQ(GameObject::Find("Bubble"), &copy);  // the template is inactive, so only the copy is found
     EXPECT_EQ(GameObject::Find("Nobody"), nullptr);
 }

@@ -1,9 +1,10 @@
 // Preferences: typed values, round trip through the file, atomic saves, broken files kept aside.
+#include "platform/engine/preferences.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/engine/preferences.h"
 #include "platform/engine/resources.h"
 #include "tests/support/test_world.h"
 
@@ -63,7 +64,8 @@ TEST(Preferences, ABrokenFileIsMovedAsideWithAWarningAndNotOverwritten) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().rfind("prefs.json.broken-", 0) == 0) {
             asideFound = true;
-            EXPECT_EQ(*ReadWholeFile(e.path()), "{\"format\": \"oru-preferences\", \"values\": {\"a\": {\"type\":");
+            EXPECT_EQ(*ReadWholeFile(e.path()),
+                      "{\"format\": \"oru-preferences\", \"values\": {\"a\": {\"type\":");
         }
     EXPECT_TRUE(asideFound);
     p.SetInt("b", 2);

@@ -10,7 +10,7 @@ namespace {
 using testing::TestWorld;
 
 class Marker : public Behaviour {
-public:
+  public:
     static inline int destroyed = 0;
     void OnDestroy() override { ++destroyed; }
 };

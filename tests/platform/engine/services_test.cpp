@@ -40,11 +40,16 @@ TEST(AppInfo, LanguagesParseFromNamesCodesAndLocales) {
         std::optional<SystemLanguage> expected;
     };
     const Case cases[] = {
-        {"vi", SystemLanguage::Vietnamese},          {"Vietnamese", SystemLanguage::Vietnamese},
-        {"vi_VN.UTF-8", SystemLanguage::Vietnamese}, {"en_US.UTF-8", SystemLanguage::English},
-        {"zh_TW", SystemLanguage::ChineseTraditional}, {"zh-CN", SystemLanguage::ChineseSimplified},
-        {"ENGLISH", SystemLanguage::English},        {"pt_BR", SystemLanguage::Portuguese},
-        {"xx", std::nullopt},                        {"", std::nullopt},
+        {"vi", SystemLanguage::Vietnamese},
+        {"Vietnamese", SystemLanguage::Vietnamese},
+        {"vi_VN.UTF-8", SystemLanguage::Vietnamese},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"zh_TW", SystemLanguage::ChineseTraditional},
+        {"zh-CN", SystemLanguage::ChineseSimplified},
+        {"ENGLISH", SystemLanguage::English},
+        {"pt_BR", SystemLanguage::Portuguese},
+        {"xx", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseSystemLanguage(c.text), c.expected) << c.text;
     EXPECT_EQ(static_cast<int>(SystemLanguage::Vietnamese), 39);

@@ -10,12 +10,12 @@ namespace {
 using testing::TestWorld;
 
 class Timed : public Behaviour {
-public:
+  public:
     std::vector<double> beeps, ticks;
     void Beep() { beeps.push_back(Engine::Current().Time()); }
     void Tick() { ticks.push_back(Engine::Current().Time()); }
 
-protected:
+  protected:
     const MethodTable& Methods() const override {
         static const auto table = MethodTable::Of<Timed>({{"Beep", &Timed::Beep}, {"Tick", &Timed::Tick}});
         return table;
@@ -66,7 +66,7 @@ TEST(Timers, PendingTimersAreCancelledWithTheirBehaviour) {
 }
 
 class Runner : public Behaviour {
-public:
+  public:
     std::vector<std::string> steps;
     bool flag = false;
     Routine Script() {

@@ -61,7 +61,8 @@ TEST(Ui, VerticalLayoutStacksBubblesAndTheScrollPositionMovesTheContent) {
         GameObject& bubble = content.CreateChild("Bubble");
         auto& t = bubble.AddComponent<Text>();
         t.fitHeight = true;
-        t.SetText(i % 2 ? "short" : "a much longer line that has to wrap inside the bubble at least once or twice");
+        t.SetText(i % 2 ? "short"
+                        : "a much longer line that has to wrap inside the bubble at least once or twice");
         auto& le = bubble.AddComponent<LayoutElement>();
         le.align = i % 2 ? LayoutElement::Align::End : LayoutElement::Align::Start;
         le.maxWidthFraction = 0.75f;
@@ -72,7 +73,8 @@ TEST(Ui, VerticalLayoutStacksBubblesAndTheScrollPositionMovesTheContent) {
     EXPECT_TRUE(std::is_sorted(layout.childTops.begin(), layout.childTops.end()));
     EXPECT_GT(content.computedRect.h, view.computedRect.h);
     // At (past) the bottom, the content's bottom meets the view's bottom.
-    EXPECT_NEAR(content.computedRect.y + content.computedRect.h, view.computedRect.y + view.computedRect.h, 0.5);
+    EXPECT_NEAR(content.computedRect.y + content.computedRect.h, view.computedRect.y + view.computedRect.h,
+                0.5);
     const Rect& userBubble = content.GetChild(1)->computedRect;
     const Rect& botBubble = content.GetChild(0)->computedRect;
     EXPECT_GT(userBubble.x, botBubble.x);  // user bubbles sit on the right
@@ -90,8 +92,8 @@ TEST(Ui, RecorderGuiRecordsAPassAndPressesScriptedButtons) {
     EXPECT_FALSE(gui.LayoutButton("Idle"));
     EXPECT_TRUE(gui.LayoutButton("Play"));
     gui.EndVertical();
-    EXPECT_EQ(gui.Calls(), (std::vector<std::string>{"BeginVertical:box", "LayoutButton:Idle", "LayoutButton:Play",
-                                                     "EndVertical"}));
+    EXPECT_EQ(gui.Calls(), (std::vector<std::string>{"BeginVertical:box", "LayoutButton:Idle",
+                                                     "LayoutButton:Play", "EndVertical"}));
     gui.BeginPass();
     EXPECT_FALSE(gui.LayoutButton("Play"));
 }

@@ -22,7 +22,7 @@ using fakes::PollUntil;
 using std::chrono::milliseconds;
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.Start()); }
 
     HttpRequest Get(const std::string& path, milliseconds timeout = std::chrono::seconds(5)) const {

@@ -15,7 +15,7 @@ using fakes::FakeReply;
 constexpr ProbeOptions kShort{std::chrono::milliseconds(300)};
 
 class ProbeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.Start()); }
     std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
     FakeHttpServer server;
@@ -26,8 +26,8 @@ TEST_F(ProbeTest, OnlySuccessStatusesCount) {
         int status;
         bool expected;
     };
-    for (const Case c : {Case{200, true}, Case{204, true}, Case{299, true}, Case{404, false}, Case{500, false},
-                         Case{503, false}, Case{304, false}}) {
+    for (const Case c : {Case{200, true}, Case{204, true}, Case{299, true}, Case{404, false},
+                         Case{500, false}, Case{503, false}, Case{304, false}}) {
         server.Route("GET", "/generate_204", FakeReply::Status(c.status, c.status == 204 ? "" : "page"));
         EXPECT_EQ(ProbeUrl(Url("/generate_204")), c.expected) << c.status;
     }

@@ -21,9 +21,11 @@ TEST(UrlTest, RedactsNamedQueryParameters) {
         const char* expected;
     };
     for (const Case c : {
-             Case{"https://h/language/translate/v2?key=SECRET", "https://h/language/translate/v2?key=REDACTED"},
+             Case{"https://h/language/translate/v2?key=SECRET",
+                  "https://h/language/translate/v2?key=REDACTED"},
              Case{"https://h/p?a=1&key=SECRET&b=2", "https://h/p?a=1&key=REDACTED&b=2"},
-             Case{"wss://h/r?model=x&access_token=T0K3N#frag", "wss://h/r?model=x&access_token=REDACTED#frag"},
+             Case{"wss://h/r?model=x&access_token=T0K3N#frag",
+                  "wss://h/r?model=x&access_token=REDACTED#frag"},
              Case{"https://h/p?k%65y=SECRET", "https://h/p?k%65y=REDACTED"},
              Case{"https://h/p?monkey=fine&key=", "https://h/p?monkey=fine&key=REDACTED"},
              Case{"https://h/p", "https://h/p"},
