@@ -12,6 +12,7 @@
 #include "platform/adsdk/ad_house.h"
 #include "tests/fakes/fake_http_server.h"
 #include "tests/fakes/fake_translation_server.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/net_world.h"
 
 namespace oru::game {
@@ -36,8 +37,9 @@ GameObject* FindAny(std::string_view name) {
 // A world with the game's scenes, probes pointed at a fake that answers or refuses.
 class Game {
   public:
-    explicit Game(SystemLanguage language = SystemLanguage::English, bool online = true)
-        : w(testing::WorldOptions{language}) {
+    explicit Game(SystemLanguage language = SystemLanguage::English, bool online = true,
+                  std::filesystem::path dataDir = {})
+        : w(Options(language, std::move(dataDir))) {
         probe.Route("GET", "/", fakes::FakeReply::Status(200, "ok"));
         probe.Route("GET", "/generate_204", fakes::FakeReply::Status(204));
         EXPECT_TRUE(probe.Start());
@@ -46,6 +48,12 @@ class Game {
         w.settings.Set("translate.key", "test-key");
         w.settings.Set("translate.url", translate.BaseUrl());
         Restart();
+    }
+    static testing::WorldOptions Options(SystemLanguage language, std::filesystem::path dataDir) {
+        testing::WorldOptions o;
+        o.language = language;
+        o.dataDir = std::move(dataDir);
+        return o;
     }
     void SetOnline(bool online) {
         const std::string base = online ? probe.BaseUrl() : "http://127.0.0.1:1";
@@ -241,6 +249,27 @@ TEST(ChatRoad, WhatOruLearnsSurvivesARestartOfTheGame) {
     auto bubbles = g.Bubbles();
     ASSERT_EQ(bubbles.size(), 2u);
     EXPECT_NE(bubbles[1].find("Linh"), std::string::npos) << bubbles[1];
+}
+
+TEST(ChatRoad, WhatOruLearnsSurvivesAKillOfTheGame) {
+    testing::TempDir data;
+    ASSERT_TRUE(testing::RunInChildThenKill([&] {
+        Game g(SystemLanguage::English, true, data.path());
+        g.AnswerQuestionsAndWaitForPlay();
+        g.Say("my name is Linh");
+        g.w.Advance(3.0);            // the game runs on a little
+        testing::KillThisProcess();  // no orderly shut-down: the world is never destroyed
+    }));
+    Game g(SystemLanguage::English, true, data.path());
+    for (int i = 0; i < 120 && !g.InPlayScene(); ++i) g.w.Step();  // a returning player
+    ASSERT_TRUE(g.InPlayScene());
+    g.w.Step(2);
+    EXPECT_TRUE(g.w.log().Contains("Brain loaded"));
+    EXPECT_FALSE(g.w.log().ContainsPart("Brain saved"));  // stored as it changed, without a line for it
+    g.Say("what is my name");
+    auto bubbles = g.Bubbles();
+    ASSERT_FALSE(bubbles.empty());
+    EXPECT_NE(bubbles.back().find("Linh"), std::string::npos) << bubbles.back();
 }
 
 TEST(ChatRoad, WithNoGreetingLineAtAllThereIsNoBubbleAndNothingToSpeak) {
