@@ -70,8 +70,9 @@ std::error_code MakePrivateFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return ec;
+    // A folder the user chose and does not own may refuse the change; it still serves.
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    return ec;
+    return {};
 }
 
 }  // namespace oru

@@ -24,7 +24,8 @@ struct AtomicWriteResult {
 [[nodiscard]] std::filesystem::path BrokenCopyPath(const std::filesystem::path& path);
 
 // Makes the folder (and its parents) when missing and leaves the folder itself open to its owner only
-// (0700). The parents are not touched: they are the user's.
+// (0700; skipped where the change is refused). The parents are not touched: they are the user's. The
+// error is that of making the folder.
 [[nodiscard]] std::error_code MakePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace oru

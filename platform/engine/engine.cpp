@@ -104,6 +104,7 @@ void Engine::EndFrame() {
         lastAutosave_ = time_;
         prefs_->Save();
     }
+    Log::FlushIfDue();
 }
 
 void Engine::RunStartPass() {
