@@ -33,12 +33,13 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved,
                                                   int channels, int frequency) {
     if (!SizesFit(interleaved.size(), channels, frequency)) return nullptr;
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(interleaved), channels, frequency));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), std::move(interleaved), channels, frequency));
 }
 
 bool AudioClip::Fits(std::size_t values, int offsetSamples) const {
-    return offsetSamples >= 0 && offsetSamples < samples_ && values % static_cast<std::size_t>(channels_) == 0 &&
-           values <= data_.size();
+    return offsetSamples >= 0 && offsetSamples < samples_ &&
+           values % static_cast<std::size_t>(channels_) == 0 && values <= data_.size();
 }
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {

@@ -23,8 +23,8 @@ class AudioClip {
                                                            int frequency);
     // A clip holding `interleaved` (whole frames); nullptr when the sizes do not fit.
     [[nodiscard]] static std::shared_ptr<AudioClip> FromSamples(std::string name,
-                                                                std::vector<float> interleaved,
-                                                                int channels, int frequency);
+                                                                std::vector<float> interleaved, int channels,
+                                                                int frequency);
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] int samples() const { return samples_; }

@@ -81,8 +81,9 @@ AudioOutput::AudioOutput(AudioOutputOptions options) {
     want.userdata = impl.get();
     // The device's own rate and channels are taken as they come (our streams convert to them);
     // the sample format stays float, converted by SDL when the hardware wants another.
-    impl->device = SDL_OpenAudioDevice(options.device.empty() ? nullptr : options.device.c_str(), 0, &want,
-                                       &impl->spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    impl->device =
+        SDL_OpenAudioDevice(options.device.empty() ? nullptr : options.device.c_str(), 0, &want, &impl->spec,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (impl->device == 0) {
         error_ = std::string("no playback device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -104,7 +105,8 @@ AudioOutput::~AudioOutput() {
 AudioOutput& AudioOutput::Shared() {
     if (!g_shared) {
         g_shared = std::make_unique<AudioOutput>();
-        if (g_shared->IsSilent()) Log::Warning("No sound (" + g_shared->Error() + "): the game goes on silent");
+        if (g_shared->IsSilent())
+            Log::Warning("No sound (" + g_shared->Error() + "): the game goes on silent");
     }
     return *g_shared;
 }
@@ -138,8 +140,9 @@ AudioOutput::VoiceHandle AudioOutput::Play(const AudioClip& clip, float volume) 
     if (!impl_) return nullptr;
     impl_->Prune();
     // The conversion runs here, on the caller's thread, before the mixer can see the voice.
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
-                                                 AUDIO_F32SYS, impl_->spec.channels, impl_->spec.freq);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(), AUDIO_F32SYS,
+                           impl_->spec.channels, impl_->spec.freq);
     if (stream == nullptr) {
         error_ = std::string("cannot convert the clip \"") + clip.name() + "\": " + SDL_GetError();
         return nullptr;
@@ -171,8 +174,8 @@ void AudioOutput::Stop(const VoiceHandle& voice) {
 bool AudioOutput::IsPlaying(const VoiceHandle& voice) const {
     if (!impl_ || !voice) return false;
     SDL_LockAudioDevice(impl_->device);
-    const bool playing =
-        !voice->finished_ && std::find(impl_->voices.begin(), impl_->voices.end(), voice) != impl_->voices.end();
+    const bool playing = !voice->finished_ &&
+                         std::find(impl_->voices.begin(), impl_->voices.end(), voice) != impl_->voices.end();
     SDL_UnlockAudioDevice(impl_->device);
     return playing;
 }
@@ -180,8 +183,8 @@ bool AudioOutput::IsPlaying(const VoiceHandle& voice) const {
 std::size_t AudioOutput::PlayingCount() const {
     if (!impl_) return 0;
     SDL_LockAudioDevice(impl_->device);
-    const auto count = static_cast<std::size_t>(std::count_if(impl_->voices.begin(), impl_->voices.end(),
-                                                              [](const VoiceHandle& v) { return !v->finished_; }));
+    const auto count = static_cast<std::size_t>(std::count_if(
+        impl_->voices.begin(), impl_->voices.end(), [](const VoiceHandle& v) { return !v->finished_; }));
     SDL_UnlockAudioDevice(impl_->device);
     return count;
 }

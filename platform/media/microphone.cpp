@@ -61,7 +61,8 @@ std::shared_ptr<AudioClip> Microphone::Start(const std::string& device, bool loo
     if (!ready_) return nullptr;
     if (lengthSeconds <= 0 || lengthSeconds > kMaxSeconds || frequency <= 0 ||
         frequency > AudioClip::kMaxFrequency) {
-        error_ = "cannot record " + std::to_string(lengthSeconds) + " s at " + std::to_string(frequency) + " Hz";
+        error_ =
+            "cannot record " + std::to_string(lengthSeconds) + " s at " + std::to_string(frequency) + " Hz";
         return nullptr;
     }
     auto recording = std::make_unique<Recording>();
@@ -78,11 +79,11 @@ std::shared_ptr<AudioClip> Microphone::Start(const std::string& device, bool loo
     SDL_AudioSpec got{};
     // No callback: SDL queues the capture and Poll() dequeues it, so nothing of ours runs on
     // SDL's thread. No format change allowed: SDL converts whatever the hardware gives.
-    recording->device = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), /*iscapture=*/1, &want,
-                                            &got, 0);
+    recording->device =
+        SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), /*iscapture=*/1, &want, &got, 0);
     if (recording->device == 0) {
-        error_ = "cannot open the microphone" + (device.empty() ? std::string() : " \"" + device + "\"") + ": " +
-                 SDL_GetError();
+        error_ = "cannot open the microphone" + (device.empty() ? std::string() : " \"" + device + "\"") +
+                 ": " + SDL_GetError();
         return nullptr;
     }
     recording->loop = loop;
@@ -128,12 +129,13 @@ void Microphone::Pull(Recording& r) {
         int take = frames;
         if (!r.loop) take = std::min(frames, clip.samples() - r.position);
         r.samples.resize(static_cast<std::size_t>(take));
-        for (int i = 0; i < take; ++i) r.samples[static_cast<std::size_t>(i)] = r.raw[static_cast<std::size_t>(i)] / 32768.0f;
+        for (int i = 0; i < take; ++i)
+            r.samples[static_cast<std::size_t>(i)] = r.raw[static_cast<std::size_t>(i)] / 32768.0f;
         // A looping clip keeps the newest clip-length of sound; an older part is overwritten.
         for (int done = 0; done < take;) {
             const int part = std::min(take - done, clip.samples());
             (void)clip.SetData(std::span<const float>(r.samples).subspan(static_cast<std::size_t>(done),
-                                                                        static_cast<std::size_t>(part)),
+                                                                         static_cast<std::size_t>(part)),
                                r.position);
             r.position = (r.position + part) % clip.samples();
             done += part;

@@ -61,7 +61,7 @@ ClipResult DecodeMpeg(std::span<const std::uint8_t> bytes, std::string name, dou
             channels = newChannels;
             const double values = maxSeconds * static_cast<double>(rate) * channels;
             maxValues = values < static_cast<double>(AudioClip::kMaxValues) ? static_cast<std::size_t>(values)
-                                                                             : AudioClip::kMaxValues;
+                                                                            : AudioClip::kMaxValues;
         }
         if (done > 0 && channels > 0) {
             const std::size_t count = done / sizeof(float);

@@ -13,6 +13,7 @@ namespace oru::media {
 // with no frame at all (empty, cut before the first frame, not MPEG) gives an error and no clip;
 // MPEG has no length header, so a stream cut mid-way keeps the frames before the cut. A stream
 // that decodes to more than `maxSeconds` is refused.
-ClipResult DecodeMpeg(std::span<const std::uint8_t> bytes, std::string name = "mpeg", double maxSeconds = 600);
+ClipResult DecodeMpeg(std::span<const std::uint8_t> bytes, std::string name = "mpeg",
+                      double maxSeconds = 600);
 
 }  // namespace oru::media

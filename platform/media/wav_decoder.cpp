@@ -22,7 +22,8 @@ std::uint32_t Le32(const std::uint8_t* p) {
 // Walks the RIFF chunks before SDL sees them: SDL allocates a chunk's declared size before it
 // reads it, so a 200-byte file claiming a 2 GiB data chunk would cost 2 GiB. Every chunk must fit.
 std::string CheckChunks(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return "not a WAV file (no RIFF/WAVE header)";
     std::size_t at = 12;
     bool data = false;
@@ -66,8 +67,8 @@ ClipResult DecodeWav(std::span<const std::uint8_t> bytes, std::string name) {
 
     // Into floats at the file's own rate and channels; SDL knows every sample format it decoded.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) <
-        0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0) {
         return ClipResult::Fail(std::string("cannot convert the WAV samples: ") + SDL_GetError());
     }
     if (length > static_cast<Uint32>(INT_MAX / (cvt.len_mult > 0 ? cvt.len_mult : 1)))

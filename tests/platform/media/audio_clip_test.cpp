@@ -13,10 +13,9 @@ TEST(AudioClipTest, RefusesSizesOutOfRange) {
         int samples, channels, frequency;
         bool made;
     };
-    const Case cases[] = {{22050, 1, 22050, true}, {1, 8, 1, true},     {0, 1, 22050, false},
-                          {-5, 1, 22050, false},   {10, 0, 22050, false}, {10, 9, 22050, false},
-                          {10, 1, 0, false},       {10, 1, 500'000, false},
-                          {1 << 30, 2, 48000, false}};
+    const Case cases[] = {{22050, 1, 22050, true}, {1, 8, 1, true},         {0, 1, 22050, false},
+                          {-5, 1, 22050, false},   {10, 0, 22050, false},   {10, 9, 22050, false},
+                          {10, 1, 0, false},       {10, 1, 500'000, false}, {1 << 30, 2, 48000, false}};
     for (const Case& c : cases) {
         const auto clip = AudioClip::Create("c", c.samples, c.channels, c.frequency);
         EXPECT_EQ(clip != nullptr, c.made) << c.samples << " x " << c.channels << " @ " << c.frequency;

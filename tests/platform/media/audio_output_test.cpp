@@ -20,7 +20,8 @@ namespace oru::media {
 namespace {
 
 std::shared_ptr<AudioClip> Constant(float value, int samples, int frequency) {
-    return AudioClip::FromSamples("c", std::vector<float>(static_cast<std::size_t>(samples), value), 1, frequency);
+    return AudioClip::FromSamples("c", std::vector<float>(static_cast<std::size_t>(samples), value), 1,
+                                  frequency);
 }
 
 // Waits (in real time: the disk driver plays paced) until the output has nothing left to play.

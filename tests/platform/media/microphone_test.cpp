@@ -49,7 +49,8 @@ TEST(MicrophoneTest, RecordsTheInputIntoALoopingClipAtTheWritePosition) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_TRUE(mic.IsRecording(""));
     ASSERT_TRUE(PollFor([&] { return mic.GetPosition("") >= 3000; }));
-    for (int i = 0; i < 3000; ++i) ASSERT_NEAR(clip->Data()[static_cast<std::size_t>(i)], (i + 1) / 32768.0f, 1e-7) << i;
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_NEAR(clip->Data()[static_cast<std::size_t>(i)], (i + 1) / 32768.0f, 1e-7) << i;
 
     // Past the clip's end the position goes on at the start.
     int last = mic.GetPosition("");
