@@ -48,12 +48,14 @@ ParsedTranslatorReply ParseTranslatorReply(long httpStatus, std::string_view bod
         return out;
     }
     if (!object) {
-        out.error = Error(TranslatorErrorKind::BadReply, httpStatus, "the service's reply is not a JSON object");
+        out.error =
+            Error(TranslatorErrorKind::BadReply, httpStatus, "the service's reply is not a JSON object");
         return out;
     }
     const auto list = root.find("translations");
     if (list == root.end() || !list->is_array()) {
-        out.error = Error(TranslatorErrorKind::BadReply, httpStatus, "the service's reply holds no translations");
+        out.error =
+            Error(TranslatorErrorKind::BadReply, httpStatus, "the service's reply holds no translations");
         return out;
     }
     for (const json& item : *list) {
@@ -100,7 +102,8 @@ LanguageTranslatorClient::RequestId LanguageTranslatorClient::Translate(Translat
     for (const std::string& t : text)
         if (t.empty()) return refuse(TranslatorErrorKind::Argument, "text must not be empty");
     if (modelId.empty()) return refuse(TranslatorErrorKind::Argument, "model_id must not be empty");
-    if (versionDate_.empty()) return refuse(TranslatorErrorKind::Argument, "the version date must not be empty");
+    if (versionDate_.empty())
+        return refuse(TranslatorErrorKind::Argument, "the version date must not be empty");
     if (!credentials_) return refuse(TranslatorErrorKind::NoToken, "no credentials");
 
     // A text that is not UTF-8 cannot go into JSON: refuse it like any other bad argument.
@@ -115,8 +118,8 @@ LanguageTranslatorClient::RequestId LanguageTranslatorClient::Translate(Translat
     }
     Log(LogLevel::Debug, "Language Translator request " + std::to_string(id) + ": " +
                              std::to_string(text.size()) + " text(s), model " + modelId);
-    pending_.emplace(id, Pending{std::move(success), std::move(failure), std::move(customData),
-                                 std::move(dumped), 0, 0});
+    pending_.emplace(
+        id, Pending{std::move(success), std::move(failure), std::move(customData), std::move(dumped), 0, 0});
     const TokenCredentials::WaitId wait = credentials_->WithToken([this, id](const TokenOutcome& token) {
         const auto found = pending_.find(id);
         if (found == pending_.end()) return;
@@ -144,8 +147,8 @@ void LanguageTranslatorClient::Send(RequestId id, const std::string& token) {
                        {"Accept", "application/json"}};
     request.body = std::move(pending.body);
     request.maxResponseBytes = kMaxReplyBytes;
-    pending.http =
-        http_.Send(std::move(request), [this, id](net::HttpResponse response) { OnResponse(id, std::move(response)); });
+    pending.http = http_.Send(
+        std::move(request), [this, id](net::HttpResponse response) { OnResponse(id, std::move(response)); });
 }
 
 bool LanguageTranslatorClient::Cancel(RequestId id) {

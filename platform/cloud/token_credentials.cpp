@@ -55,7 +55,8 @@ ReadToken ReadTokenReply(long status, const std::string& body) {
         return out;
     }
     out.lifetime = kUnknownLifetime;
-    if (const auto in = root.find("expires_in"); in != root.end() && in->is_number() && in->get<double>() > 0) {
+    if (const auto in = root.find("expires_in");
+        in != root.end() && in->is_number() && in->get<double>() > 0) {
         out.lifetime = std::chrono::milliseconds(static_cast<std::int64_t>(in->get<double>() * 1000));
     } else if (const auto at = root.find("expiration"); at != root.end() && at->is_number()) {
         const auto left = std::chrono::seconds(static_cast<std::int64_t>(at->get<double>())) -
@@ -91,8 +92,8 @@ bool TokenCredentials::HasTokenData() const {
 TokenCredentials::WaitId TokenCredentials::WithToken(std::function<void(const TokenOutcome&)> done) {
     const Clock::time_point now = now_();
     const bool valid = !token_.empty() && now < expiresAt_;
-    const bool mayExchange = !settings_.apiKey.empty() && !exchange_ &&
-                             (!retryNotBefore_ || now >= *retryNotBefore_);
+    const bool mayExchange =
+        !settings_.apiKey.empty() && !exchange_ && (!retryNotBefore_ || now >= *retryNotBefore_);
     if (valid) {
         if (now >= renewAt_ && mayExchange) StartExchange();
         if (done) done(TokenOutcome{true, token_, 0, {}});
@@ -174,8 +175,8 @@ void TokenCredentials::OnExchange(net::HttpResponse response) {
         if (now >= expiresAt_) token_.clear();
         lastFailure_ = outcome;
         retryNotBefore_ = now + nextPause_;
-        Log(LogLevel::Warning, outcome.error + " (next try on a use after " +
-                                   std::to_string(nextPause_.count()) + " s)");
+        Log(LogLevel::Warning,
+            outcome.error + " (next try on a use after " + std::to_string(nextPause_.count()) + " s)");
         nextPause_ = std::min(nextPause_ * 2, settings_.retryAtMost);
         if (!token_.empty()) outcome = TokenOutcome{true, token_, 0, {}};
     }

@@ -38,7 +38,8 @@ long Characters(const std::string& text) {
 FakeLanguageTranslator::FakeLanguageTranslator(std::string instancePath)
     : instancePath_(std::move(instancePath)),
       valid_([](const std::string& token) { return token == "test-token"; }),
-      translate_([](const std::string& model, const std::string& text) { return "[" + model + "] " + text; }) {
+      translate_(
+          [](const std::string& model, const std::string& text) { return "[" + model + "] " + text; }) {
     http_.Route("POST", TranslatePath(), [this](const RecordedRequest& request) { return Handle(request); });
 }
 
@@ -79,11 +80,12 @@ FakeReply FakeLanguageTranslator::ModelNotFound() {
 }
 
 FakeReply FakeLanguageTranslator::Unauthorized() {
-    return FakeReply::Json(401, json{{"code", 401},
-                                     {"error", "Unauthorized"},
-                                     {"trace", "fake-trace"},
-                                     {"more_info", "https://cloud.ibm.com/docs/watson?topic=watson-authorization"}}
-                                    .dump());
+    return FakeReply::Json(401,
+                           json{{"code", 401},
+                                {"error", "Unauthorized"},
+                                {"trace", "fake-trace"},
+                                {"more_info", "https://cloud.ibm.com/docs/watson?topic=watson-authorization"}}
+                               .dump());
 }
 
 std::vector<LanguageTranslatorCall> FakeLanguageTranslator::Calls() const {

@@ -37,7 +37,8 @@ class FakeLanguageTranslator {
     void QueueTranslations(std::vector<std::string> translations);
     void QueueReply(FakeReply reply);  // any status, body, stall, drop or garbage
     // The default answer, one per text; by default "[model] text".
-    void SetTranslator(std::function<std::string(const std::string& model, const std::string& text)> translate);
+    void SetTranslator(
+        std::function<std::string(const std::string& model, const std::string& text)> translate);
 
     [[nodiscard]] static FakeReply ErrorReply(int code, const std::string& error);
     [[nodiscard]] static FakeReply ModelNotFound();  // 404

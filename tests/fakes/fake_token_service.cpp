@@ -32,10 +32,10 @@ std::string Decode(const std::string& text) {
 }
 
 FakeReply IamError(int status, const std::string& code, const std::string& message) {
-    return FakeReply::Json(status, json{{"errorCode", code},
-                                        {"errorMessage", message},
-                                        {"context", {{"requestId", "fake-request"}}}}
-                                       .dump());
+    return FakeReply::Json(
+        status,
+        json{{"errorCode", code}, {"errorMessage", message}, {"context", {{"requestId", "fake-request"}}}}
+            .dump());
 }
 
 }  // namespace
@@ -126,9 +126,9 @@ FakeReply FakeTokenService::Handle(const RecordedRequest& request) {
     const std::string token = prefix_ + std::to_string(issued_.size() + 1);
     issued_.push_back(token);
     expiry_[token] = std::chrono::steady_clock::now() + lifetime_;
-    const auto epoch = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto epoch =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return FakeReply::Json(200, json{{"access_token", token},
                                      {"refresh_token", "not_supported"},
                                      {"token_type", "Bearer"},

@@ -43,7 +43,8 @@ class LanguageTranslatorClientTest : public ::testing::Test {
         service.AcceptTokens([this](const std::string& t) { return iam.IsValid(t); });
     }
 
-    std::unique_ptr<LanguageTranslatorClient> Make(std::string serviceUrl = {}, std::string version = "2020-02-21") {
+    std::unique_ptr<LanguageTranslatorClient> Make(std::string serviceUrl = {},
+                                                   std::string version = "2020-02-21") {
         TokenSettings s;
         s.apiKey = kKey;
         s.tokenUrl = iam.TokenUrl();
@@ -140,11 +141,13 @@ TEST_F(LanguageTranslatorClientTest, EveryFailureEndsInTheFailureCallbackOnce) {
         const char* message;
     };
     const Case cases[] = {
-        {"unauthorized", FakeLanguageTranslator::Unauthorized(), TranslatorErrorKind::Service, "Unauthorized"},
+        {"unauthorized", FakeLanguageTranslator::Unauthorized(), TranslatorErrorKind::Service,
+         "Unauthorized"},
         {"server error", FakeReply::Status(503, "down"), TranslatorErrorKind::HttpStatus, "HTTP 503"},
         {"garbage", FakeReply::Act(FakeAction::Garbage), TranslatorErrorKind::Transport, "request failed"},
         {"not json", FakeReply::Status(200, "hello"), TranslatorErrorKind::BadReply, "not a JSON object"},
-        {"no list", FakeReply::Json(200, R"({"word_count":1})"), TranslatorErrorKind::BadReply, "no translations"},
+        {"no list", FakeReply::Json(200, R"({"word_count":1})"), TranslatorErrorKind::BadReply,
+         "no translations"},
         {"odd entry", FakeReply::Json(200, R"({"translations":[{"x":1}]})"), TranslatorErrorKind::BadReply,
          "not a text"},
     };

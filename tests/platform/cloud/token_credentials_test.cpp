@@ -76,7 +76,8 @@ TEST_F(TokenCredentialsTest, ExchangeStartsAtOnceAndGivesTheToken) {
     EXPECT_EQ(*requests[0].Header("Accept"), "application/json");
     EXPECT_EQ(requests[0].Header("Authorization"), nullptr);
     const auto form = fakes::DecodeForm(requests[0].body);
-    EXPECT_EQ(form, (fakes::FakeHeaders{{"grant_type", "urn:ibm:params:oauth:grant-type:apikey"}, {"apikey", kKey}}));
+    EXPECT_EQ(form, (fakes::FakeHeaders{{"grant_type", "urn:ibm:params:oauth:grant-type:apikey"},
+                                        {"apikey", kKey}}));
 
     // A use while the token is fresh is answered at once, with no new exchange.
     std::optional<TokenOutcome> got;
@@ -96,10 +97,11 @@ TEST_F(TokenCredentialsTest, FailedExchangeLeavesNoTokenLogsOnceAndWaitsBeforeTr
     };
     FakeReply noToken = FakeReply::Json(200, R"({"token_type":"Bearer","expires_in":3600})");
     // An error body that echoes the key must not carry it any further.
-    FakeReply echo = FakeReply::Json(400, std::string(R"({"errorCode":"BXNIM0415E","errorMessage":"no key )") +
-                                              kKey + R"("})");
+    FakeReply echo = FakeReply::Json(
+        400, std::string(R"({"errorCode":"BXNIM0415E","errorMessage":"no key )") + kKey + R"("})");
     const Case cases[] = {
-        {"refused key", FakeTokenService::KeyNotFound(), "HTTP 400: Provided API key could not be found. (BXNIM0415E)"},
+        {"refused key", FakeTokenService::KeyNotFound(),
+         "HTTP 400: Provided API key could not be found. (BXNIM0415E)"},
         {"no access_token", noToken, "holds no access_token"},
         {"garbage", FakeReply::Act(FakeAction::Garbage), "did not answer"},
         {"key echoed", echo, "no key REDACTED"},
