@@ -405,9 +405,11 @@ Result Bot::Chat(std::string_view input, User& user) {
         }
     }
 
-    // The answer's last sentence is the <that> of the next request.
+    // The that-history holds what the bot said: the answer's text without its markup, in sentences that
+    // keep their closing marks. Its last sentence, fitted, is the <that> of the next request.
+    const std::string said = TextWithoutMarkup(result.output);
     std::vector<std::string_view> pieces;
-    SplitSentences(result.output, splitters_, pieces);
+    SplitSaidSentences(said, splitters_, pieces);
     std::vector<std::string> answerSentences(pieces.begin(), pieces.end());
     std::string thatDisplay;
     std::string thatUpper;

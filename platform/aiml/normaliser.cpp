@@ -82,32 +82,106 @@ std::string SubstitutionTable::Apply(std::string_view text) const {
     return out;
 }
 
-void SplitSentences(std::string_view text, const std::vector<std::string>& splitters,
-                    std::vector<std::string_view>& sentences) {
+namespace {
+
+// The length of the splitter that starts at i, 0 when none does.
+std::size_t SplitterAt(std::string_view text, std::size_t i, const std::vector<std::string>& splitters) {
+    for (const std::string& splitter : splitters)
+        if (!splitter.empty() && text.compare(i, splitter.size(), splitter) == 0) return splitter.size();
+    return 0;
+}
+
+void Split(std::string_view text, const std::vector<std::string>& splitters, bool keepSplitters,
+           std::vector<std::string_view>& sentences) {
     sentences.clear();
     std::size_t start = 0;
-    std::size_t i = 0;
     auto emit = [&](std::size_t end) {
         std::string_view piece = Trim(text.substr(start, end - start));
-        if (!piece.empty()) sentences.push_back(piece);
-    };
-    while (i < text.size()) {
-        std::size_t cut = 0;
-        for (const std::string& splitter : splitters) {
-            if (!splitter.empty() && text.compare(i, splitter.size(), splitter) == 0) {
-                cut = splitter.size();
-                break;
-            }
+        start = end;
+        if (piece.empty()) return;
+        // Said sentences: a piece without a word (". .", ":-)") belongs to the sentence before it.
+        if (keepSplitters && !sentences.empty() && std::none_of(piece.begin(), piece.end(), IsWordByte)) {
+            const char* begin = sentences.back().data();
+            sentences.back() = {begin, static_cast<std::size_t>(piece.data() + piece.size() - begin)};
+            return;
         }
+        sentences.push_back(piece);
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t cut = SplitterAt(text, i, splitters);
         if (cut == 0) {
             ++i;
             continue;
         }
+        if (!keepSplitters) {
+            emit(i);
+            start = i += cut;
+            continue;
+        }
+        // "Wait..." and "What?!" end where their last mark does.
+        for (i += cut; i < text.size() && (cut = SplitterAt(text, i, splitters)) != 0;) i += cut;
         emit(i);
-        i += cut;
-        start = i;
     }
     emit(text.size());
+}
+
+bool IsTagNameByte(char c) {
+    return IsAsciiAlnum(c) || c == '_' || c == ':' || c == '-' || c == '.';
+}
+
+bool IsInlineElement(std::string_view name) {
+    static constexpr std::string_view kInline[] = {"a",      "abbr",   "b",    "big", "cite", "code",  "em",
+                                                   "font",   "i",      "mark", "q",   "s",    "small", "span",
+                                                   "strike", "strong", "sub",  "sup", "tt",   "u"};
+    for (std::string_view known : kInline)
+        if (EqualsIgnoreCase(name, known)) return true;
+    return false;
+}
+
+}  // namespace
+
+void SplitSentences(std::string_view text, const std::vector<std::string>& splitters,
+                    std::vector<std::string_view>& sentences) {
+    Split(text, splitters, false, sentences);
+}
+
+void SplitSaidSentences(std::string_view text, const std::vector<std::string>& splitters,
+                        std::vector<std::string_view>& sentences) {
+    Split(text, splitters, true, sentences);
+}
+
+std::string TextWithoutMarkup(std::string_view text) {
+    if (text.find('<') == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // A tag is "<name ...>" or "</name>"; a "<" that starts no name ("a < b") is text. Attribute values
+        // hold no ">" since the template compiler escaped them.
+        std::size_t nameStart = i + 1;
+        if (text[i] != '<' || nameStart >= text.size()) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        if (text[nameStart] == '/') ++nameStart;
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < text.size() && IsTagNameByte(text[nameEnd])) ++nameEnd;
+        const std::size_t close = text.find('>', nameEnd);
+        const bool tag = nameEnd > nameStart && IsAsciiAlnum(text[nameStart]) &&
+                         close != std::string_view::npos &&
+                         (nameEnd == close || IsAsciiSpace(text[nameEnd]) || text[nameEnd] == '/');
+        if (!tag) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+        if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        if (!IsInlineElement(name)) out.push_back(' ');
+        i = close + 1;
+    }
+    return CollapseSpaces(out);
 }
 
 void FitInput(std::string_view text, std::string& display, std::string& upper) {

@@ -113,10 +113,51 @@ TEST(MatchingTest, ThatIsTheLastSentenceOfAMultiSentenceAnswer) {
            Category("*", "Nice to meet you, <star/>.", "WHAT IS YOUR NAME") + Category("*", "Fallback.") +
            Category("I AM *", "You are <star/>.", "I AM ORU"));
     EXPECT_EQ(f.Ask("hi"), "Hello! I am Oru. What is your name?");
-    EXPECT_EQ(f.user->That(1, 1), "What is your name");
-    EXPECT_EQ(f.user->That(1, 2), "I am Oru");
+    EXPECT_EQ(f.user->That(1, 1), "What is your name?");
+    EXPECT_EQ(f.user->That(1, 2), "I am Oru.");
     EXPECT_EQ(f.Ask("Ann"), "Nice to meet you, Ann.");
     EXPECT_EQ(f.Ask("Ann"), "Fallback.");
+}
+
+// Markup that an answer passes through is not part of what the bot said: <that> matching, <thatstar/> and
+// <that/> see the text alone, cut into sentences that keep their closing marks.
+TEST(MatchingTest, ThatSeesTheAnswersTextWithoutMarkup) {
+    struct Case {
+        std::string what;
+        std::string answer;    // template of "ASK"; the answer shows it unchanged unless shown says otherwise
+        std::string last;      // <that/> afterwards
+        std::string before;    // <that index="1,2"/> afterwards
+        std::string thatStar;  // the two <thatstar/> of "* LIKE *"
+        std::string shown = {};
+    };
+    const std::vector<Case> cases = {
+        {"a line break", "Hi.<br/>Do you like cats?", "Do you like cats?", "Hi.", "Do you,cats"},
+        {"an xhtml line break", "Hi!<html:br/>Do you like cats?", "Do you like cats?", "Hi!", "Do you,cats"},
+        {"a break between words", "Hello there<br/>do you like cats?", "Hello there do you like cats?", "",
+         "Hello there do you,cats"},
+        {"inline elements", "<b>Wow</b>... Do you like <i>cats</i>?!", "Do you like cats?!", "Wow...",
+         "Do you,cats"},
+        {"an element with attributes", "See <a href=\"x?a=1&amp;b=2\">this</a>. Do you like cats?",
+         "Do you like cats?", "See this.", "Do you,cats"},
+        {"a less-than sign is text", "Is 2 &lt; 3? Do you like cats?", "Do you like cats?", "Is 2 < 3?",
+         "Do you,cats", "Is 2 < 3? Do you like cats?"},
+        {"a wordless tail stays with its sentence", "Do you like cats? :-)", "Do you like cats? :-)", "",
+         "Do you,cats"},
+    };
+    for (const Case& c : cases) {
+        BotFixture f;
+        const std::string xml =
+            Category("ASK", c.answer) +
+            Category("*", "<thatstar/>,<thatstar index=\"2\"/>|<that/>|<that index=\"1,2\"/>", "* LIKE *");
+        Status loaded = f.bot.LoadAimlText(
+            "<aiml version=\"1.0.1\" xmlns:html=\"http://www.w3.org/1999/xhtml\">" + xml + "</aiml>",
+            "t.aiml");
+        ASSERT_TRUE(loaded.Ok()) << loaded.Message();
+        EXPECT_EQ(f.Ask("ask"), c.shown.empty() ? c.answer : c.shown) << c.what;
+        EXPECT_EQ(f.user->That(1, 1), c.last) << c.what;
+        EXPECT_EQ(f.user->That(1, 2), c.before) << c.what;
+        EXPECT_EQ(f.Ask("yes"), c.thatStar + "|" + c.last + "|" + c.before) << c.what;
+    }
 }
 
 TEST(MatchingTest, InputIsSubstitutedSplitFittedAndAnsweredPerSentence) {

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"TEST * AND *", "<star index=\"2\"/>,<star index=\"1\"/>,<star index=\"3\"/>.",
                      "test a b and c", "c,a b,."},
         TemplateCase{"TEST", "<that/> / <that index=\"1,2\"/> / <that index=\"2,1\"/>", "test",
-                     "How are you / Hello there /", "say hello"},
+                     "How are you? / Hello there. /", "say hello"},
         TemplateCase{"TEST *", "<input/> / <input index=\"2\"/>", "echo one. test two",
                      "echo one test two / echo one"},
         TemplateCase{"TEST",
