@@ -1,8 +1,8 @@
 // The chat controller: start-up, the send road and both halves of the answer road.
 #include "game/conversation/chat_window_example_mobile_web.h"
 
+#include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "game/screens/menu_game_play.h"
 #include "game/translation/gc_translation_example.h"
 #include "platform/aiml/xml_text.h"

@@ -2,8 +2,8 @@
 #include "game/screens/menu_game_play.h"
 
 #include "game/ads/show_ads_manager.h"
+#include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "game/screens/text_chat.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/canvas.h"
