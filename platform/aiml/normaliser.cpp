@@ -4,15 +4,11 @@
 #include <algorithm>
 
 #include "platform/aiml/text_util.h"
+#include "platform/aiml/unicode_text.h"
 
 namespace oru::aiml {
 
 namespace {
-
-// Apostrophes count as part of a word, so "I" never matches inside "I'd".
-bool IsBoundaryWordByte(char c) {
-    return IsWordByte(c) || c == '\'';
-}
 
 bool MatchesAt(std::string_view text, std::size_t at, std::string_view upperKey) {
     if (text.size() - at < upperKey.size()) return false;
@@ -34,8 +30,8 @@ void SubstitutionTable::Update(const SettingsMap& map) {
         Rule rule;
         rule.find = std::string(find);
         rule.replace = std::string(Trim(entry.value));
-        rule.needsStartBoundary = IsBoundaryWordByte(find.front());
-        rule.needsEndBoundary = IsBoundaryWordByte(find.back());
+        rule.needsStartBoundary = IsWordForSubstitution(find, 0);
+        rule.needsEndBoundary = IsWordForSubstitutionBefore(find, find.size());
         rules_.push_back(std::move(rule));
     }
     std::stable_sort(rules_.begin(), rules_.end(), [](const Rule& a, const Rule& b) {
@@ -57,23 +53,30 @@ void SubstitutionTable::Apply(std::string_view text, std::string& out) const {
         return;
     }
     std::size_t i = 0;
+    std::size_t copied = 0;  // text before this is in out already
     while (i < text.size()) {
         const auto first = static_cast<unsigned char>(ToUpperAscii(text[i]));
-        const bool atWordStart = i == 0 || !IsBoundaryWordByte(text[i - 1]);
+        if (bucketStart_[first] == bucketStart_[first + 1]) {
+            ++i;
+            continue;
+        }
+        const bool atWordStart = !IsWordForSubstitutionBefore(text, i);
         bool replaced = false;
         for (std::uint32_t r = bucketStart_[first]; r < bucketStart_[first + 1]; ++r) {
             const Rule& rule = rules_[r];
             if (rule.needsStartBoundary && !atWordStart) continue;
             if (!MatchesAt(text, i, rule.find)) continue;
             const std::size_t end = i + rule.find.size();
-            if (rule.needsEndBoundary && end < text.size() && IsBoundaryWordByte(text[end])) continue;
+            if (rule.needsEndBoundary && IsWordForSubstitution(text, end)) continue;
+            out.append(text.substr(copied, i - copied));
             out += rule.replace;
-            i = end;
+            copied = i = end;
             replaced = true;
             break;
         }
-        if (!replaced) out.push_back(text[i++]);
+        if (!replaced) ++i;
     }
+    out.append(text.substr(copied));
 }
 
 std::string SubstitutionTable::Apply(std::string_view text) const {
@@ -84,16 +87,28 @@ std::string SubstitutionTable::Apply(std::string_view text) const {
 
 namespace {
 
-// The length of the splitter that starts at i, 0 when none does.
-std::size_t SplitterAt(std::string_view text, std::size_t i, const std::vector<std::string>& splitters) {
-    for (const std::string& splitter : splitters)
-        if (!splitter.empty() && text.compare(i, splitter.size(), splitter) == 0) return splitter.size();
-    return 0;
-}
+// The splitters with a table of their first bytes, so that most bytes of a text are passed over at once.
+struct SplitterSet {
+    const std::vector<std::string>& splitters;
+    bool first[256] = {};
+
+    explicit SplitterSet(const std::vector<std::string>& list) : splitters(list) {
+        for (const std::string& splitter : splitters)
+            if (!splitter.empty()) first[static_cast<unsigned char>(splitter.front())] = true;
+    }
+    // The length of the splitter that starts at i, 0 when none does.
+    std::size_t At(std::string_view text, std::size_t i) const {
+        if (!first[static_cast<unsigned char>(text[i])]) return 0;
+        for (const std::string& splitter : splitters)
+            if (!splitter.empty() && text.compare(i, splitter.size(), splitter) == 0) return splitter.size();
+        return 0;
+    }
+};
 
 void Split(std::string_view text, const std::vector<std::string>& splitters, bool keepSplitters,
            std::vector<std::string_view>& sentences) {
     sentences.clear();
+    const SplitterSet set(splitters);
     std::size_t start = 0;
     auto emit = [&](std::size_t end) {
         std::string_view piece = Trim(text.substr(start, end - start));
@@ -109,7 +124,7 @@ void Split(std::string_view text, const std::vector<std::string>& splitters, boo
     };
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t cut = SplitterAt(text, i, splitters);
+        std::size_t cut = set.At(text, i);
         if (cut == 0) {
             ++i;
             continue;
@@ -120,7 +135,7 @@ void Split(std::string_view text, const std::vector<std::string>& splitters, boo
             continue;
         }
         // "Wait..." and "What?!" end where their last mark does.
-        for (i += cut; i < text.size() && (cut = SplitterAt(text, i, splitters)) != 0;) i += cut;
+        for (i += cut; i < text.size() && (cut = set.At(text, i)) != 0;) i += cut;
         emit(i);
     }
     emit(text.size());
@@ -184,47 +199,69 @@ std::string TextWithoutMarkup(std::string_view text) {
     return CollapseSpaces(out);
 }
 
-void FitInput(std::string_view text, std::string& display, std::string& upper) {
-    display.clear();
-    upper.clear();
-    display.reserve(text.size());
-    upper.reserve(text.size());
+namespace {
+
+// The core of both fitting forms: words of the text joined by single blanks, key in the matching form,
+// display (when asked for) in the text's own characters, word for word the same as key.
+void Fit(std::string_view text, std::string* display, std::string& key, bool wildcards) {
+    key.clear();
+    key.reserve(text.size());
+    if (display) {
+        display->clear();
+        display->reserve(text.size());
+    }
     bool pendingSpace = false;
-    for (char c : text) {
-        if (!IsWordByte(c)) {
-            pendingSpace = true;
-            continue;
-        }
-        if (pendingSpace && !display.empty()) {
-            display.push_back(' ');
-            upper.push_back(' ');
+    auto startWord = [&] {
+        if (pendingSpace && !key.empty()) {
+            key.push_back(' ');
+            if (display) display->push_back(' ');
         }
         pendingSpace = false;
-        display.push_back(c);
-        upper.push_back(ToUpperAscii(c));
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (wildcards && (c == '*' || c == '_')) {
+                pendingSpace = true;
+                startWord();
+                key.push_back(c);
+                pendingSpace = true;
+            } else if (IsAsciiAlnum(c)) {
+                startWord();
+                if (display) display->push_back(c);
+                key.push_back(ToUpperAscii(c));
+            } else {
+                pendingSpace = true;
+            }
+            ++at;
+            continue;
+        }
+        const DecodedChar decoded = DecodeAt(text, at);
+        const CharClass kind = decoded.value < 0 ? CharClass::Word : ClassOf(decoded.value);
+        if (kind == CharClass::Separator) {
+            pendingSpace = true;
+        } else if (kind == CharClass::Word) {
+            startWord();
+            if (display) display->append(text.substr(at, decoded.length));
+            if (decoded.value < 0)
+                key.push_back(c);
+            else
+                AppendMatchKey(decoded.value, key);
+        }
+        at += decoded.length;
     }
+}
+
+}  // namespace
+
+void FitInput(std::string_view text, std::string& display, std::string& upper) {
+    Fit(text, &display, upper, false);
 }
 
 std::string FitPattern(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    bool pendingSpace = false;
-    auto separate = [&] {
-        if (!out.empty()) out.push_back(' ');
-        pendingSpace = false;
-    };
-    for (char c : text) {
-        if (c == '*' || c == '_') {
-            separate();
-            out.push_back(c);
-            pendingSpace = true;
-        } else if (IsWordByte(c)) {
-            if (pendingSpace) separate();
-            out.push_back(ToUpperAscii(c));
-        } else {
-            pendingSpace = true;
-        }
-    }
+    Fit(text, nullptr, out, true);
     return out;
 }
 

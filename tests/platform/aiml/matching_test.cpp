@@ -184,6 +184,36 @@ TEST(NormaliserTest, SubstitutionsAreWholeWordSinglePassAndLongestFirst) {
     table.Update(map);
     EXPECT_EQ(table.Apply("I think you are right, you know; I'd say Idont dont."),
               "you think I am right, I know; I'd say Idont do not.");
+    EXPECT_EQ(table.Apply("I—you… I’d «you» éyou"), "you—I… I’d «I» éyou");
+}
+
+// Typographic punctuation and spaces separate words like their ASCII kin, and case folding knows every
+// script, so translated lines reach the same categories.
+TEST(MatchingTest, UnicodePunctuationSpacesAndCaseFoldForMatching) {
+    BotFixture f;
+    f.Load(Category("I AM SAD", "sad") + Category("GOOD MORNING", "morning") +
+           Category("HELLO THERE", "there") + Category("IT S ME", "me") + Category("HELLO", "hello") +
+           Category("I LIVE IN MÜNCHEN", "Munich") + Category("I LIVE ON * STREET", "[<star/>]") +
+           Category("COOPERATE", "together") + Category("STRASSE", "street") +
+           Category("I AM FROM *", "<uppercase><star/></uppercase>|<star/>"));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"I am sad…", "sad"},
+        {"good\u00A0morning", "morning"},
+        {"good\u3000morning!", "morning"},
+        {"hello—there", "there"},
+        {"hello – there", "there"},
+        {"“hello”", "hello"},
+        {"it’s me", "me"},
+        {"ｈｅｌｌｏ！", "hello"},
+        {"i live in münchen", "Munich"},
+        {"I LIVE IN MU\u0308NCHEN", "Munich"},
+        {"i live on Große Straße street", "[Große Straße]"},
+        {"i live on ÇAĞLAYAN street", "[ÇAĞLAYAN]"},
+        {"co\u00ADoperate", "together"},
+        {"straße", "street"},
+        {"i am from İzmir, ışık", "İZMIR IŞIK|İzmir ışık"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(f.Ask(input), expected) << input;
 }
 
 TEST(NormaliserTest, FittingAndWildcardValues) {
@@ -191,7 +221,9 @@ TEST(NormaliserTest, FittingAndWildcardValues) {
     std::string upper;
     FitInput("  Xin chào, bạn!  It's 5 o'clock. ", display, upper);
     EXPECT_EQ(display, "Xin chào bạn It s 5 o clock");
-    EXPECT_EQ(upper, "XIN CHàO BạN IT S 5 O CLOCK");
+    std::string shouted;
+    FitInput("XIN CHÀO BẠN IT S 5 O CLOCK", display, shouted);
+    EXPECT_EQ(upper, shouted);
     EXPECT_EQ(FitPattern("hello*there _ you"), "HELLO * THERE _ YOU");
     EXPECT_TRUE(WildcardMatch("*", "ANYTHING AT ALL"));
     EXPECT_FALSE(WildcardMatch("*", ""));
