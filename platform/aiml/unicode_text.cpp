@@ -67,9 +67,9 @@ DecodedChar DecodeAt(std::string_view text, std::size_t at) {
 }
 
 CharClass ClassOf(std::int32_t codePoint) {
-    if (codePoint < 0x80) return codePoint >= 0 && IsAsciiAlnum(static_cast<char>(codePoint))
-                                     ? CharClass::Word
-                                     : CharClass::Separator;
+    if (codePoint < 0x80)
+        return codePoint >= 0 && IsAsciiAlnum(static_cast<char>(codePoint)) ? CharClass::Word
+                                                                            : CharClass::Separator;
     switch (utf8proc_category(codePoint)) {
         case UTF8PROC_CATEGORY_LU:
         case UTF8PROC_CATEGORY_LL:
