@@ -51,28 +51,73 @@ struct Fixture {
 };
 
 TEST(TranslationFront, EveryDeviceLanguageSetsTheSwitchesByTheTable) {
-    const std::set<int> off = {7, 10, 12, 16, 24, 25, 29, 31, 32, 33, 35, 42};
-    for (int i = 0; i <= 42; ++i) {
-        const auto lang = static_cast<SystemLanguage>(i);
+    using L = SystemLanguage;
+    // Every device language in the engine's numbering, with its translation code; none: translation off.
+    const std::pair<L, const char*> table[] = {
+        {L::Afrikaans, "AF"},
+        {L::Arabic, "AR"},
+        {L::Basque, "EU"},
+        {L::Belarusian, "BE"},
+        {L::Bulgarian, "BG"},
+        {L::Catalan, "CA"},
+        {L::Chinese, "ZH"},
+        {L::Czech, nullptr},
+        {L::Danish, "DA"},
+        {L::Dutch, "NL"},
+        {L::English, nullptr},
+        {L::Estonian, "ET"},
+        {L::Faroese, nullptr},
+        {L::Finnish, "FI"},
+        {L::French, "FR"},
+        {L::German, "DE"},
+        {L::Greek, nullptr},
+        {L::Hebrew, "HE"},
+        {L::Hungarian, "HU"},
+        {L::Icelandic, "IS"},
+        {L::Indonesian, "ID"},
+        {L::Italian, "IT"},
+        {L::Japanese, "JA"},
+        {L::Korean, "KO"},
+        {L::Latvian, nullptr},
+        {L::Lithuanian, nullptr},
+        {L::Norwegian, "NO"},
+        {L::Polish, "PL"},
+        {L::Portuguese, "PT"},
+        {L::Romanian, nullptr},
+        {L::Russian, "RU"},
+        {L::SerboCroatian, nullptr},
+        {L::Slovak, nullptr},
+        {L::Slovenian, nullptr},
+        {L::Spanish, "ES"},
+        {L::Swedish, nullptr},
+        {L::Thai, "TH"},
+        {L::Turkish, "TR"},
+        {L::Ukrainian, "UK"},
+        {L::Vietnamese, "VI"},
+        {L::ChineseSimplified, "ZH"},
+        {L::ChineseTraditional, "ZH"},
+        {L::Unknown, nullptr},
+    };
+    int number = 0;
+    for (const auto& [lang, code] : table) {
+        SCOPED_TRACE(std::string(SystemLanguageName(lang)));
+        ASSERT_EQ(static_cast<int>(lang), number++);  // the table covers every language, in order
+        const bool on = code != nullptr;
+        EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(lang),
+                  on ? std::optional<std::string>(code) : std::nullopt);
         TestWorld w(testing::WorldOptions{lang});
         Scene& s = w.LiveScene();
         auto& gm = s.CreateObject("GameManager").AddComponent<GameManager>();
-        gm.translateAble = !off.count(i);  // the opposite of what the table must write
+        gm.translateAble = !on;  // the opposite of what the table must write
         auto& front = s.CreateObject("Translation").AddComponent<GC_Translation_Example>();
         w.Step();
-        SCOPED_TRACE(std::string(SystemLanguageName(lang)));
-        EXPECT_EQ(gm.translateAble, !off.count(i));
-        EXPECT_EQ(gm.isVietnamese, i == 39);
+        EXPECT_EQ(gm.translateAble, on);
+        EXPECT_EQ(gm.isVietnamese, lang == L::Vietnamese);
+        EXPECT_EQ(front.target, on ? code : "EN");
         EXPECT_EQ(front.source, "EN");
         EXPECT_EQ(front.format, "text");
         EXPECT_EQ(front.model, "nmt");
-        if (off.count(i)) {
-            EXPECT_EQ(front.target, "EN");
-        }
     }
-    EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(SystemLanguage::ChineseTraditional), "ZH");
-    EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(SystemLanguage::Vietnamese), "VI");
-    EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(SystemLanguage::Ukrainian), "UK");
 }
 
 TEST(TranslationFront, QuestionAndAnswerPostTheFirstNonEmptyTranslation) {
