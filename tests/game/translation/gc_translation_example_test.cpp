@@ -121,29 +121,48 @@ TEST(TranslationFront, EveryDeviceLanguageSetsTheSwitchesByTheTable) {
 }
 
 TEST(TranslationFront, QuestionAndAnswerPostTheFirstNonEmptyTranslation) {
+    struct Direction {
+        TypeTranslate type;
+        void (GC_Translation_Example::*send)(const std::string&);
+        std::string text;
+        std::vector<fakes::FakeTranslation> replies;
+        const char* source;
+        const char* target;
+        std::vector<std::string> heard;  // "id:text" of each post
+    };
+    const Direction directions[] = {
+        {TypeTranslate::TranslateQuestion,
+         &GC_Translation_Example::TranslateTextQuestion,
+         "Bạn khỏe không?",
+         {{"", "", ""}, {"How are you?", "", ""}},
+         "VI",
+         "EN",
+         {"22:How are you?", "8:How are you?"}},
+        {TypeTranslate::TranslateAnswer,
+         &GC_Translation_Example::TranslateText,
+         "I am fine!",
+         {{"Tôi khỏe!", "", ""}},
+         "EN",
+         "VI",
+         {"22:Tôi khỏe!", "9:Tôi khỏe!"}},
+    };
     Fixture f(SystemLanguage::Vietnamese);
-    f.server.QueueTranslations({{"", "", ""}, {"How are you?", "", ""}});
-    f.front->typeTranslate = TypeTranslate::TranslateQuestion;
-    f.front->TranslateTextQuestion("Bạn khỏe không?");
-    ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.ear->heard.size() == 2; }));
-    EXPECT_EQ(f.ear->heard, (std::vector<std::string>{"22:How are you?", "8:How are you?"}));
-    auto calls = f.server.Calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].source, "VI");
-    EXPECT_EQ(calls[0].target, "EN");
-    auto body = nlohmann::ordered_json::parse(f.server.Requests().back().body);
-    std::vector<std::string> keys;
-    for (auto& [k, v] : body.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"q", "source", "target", "format", "model"}));
-
-    f.ear->heard.clear();
-    f.server.QueueTranslations({{"Tôi khỏe!", "", ""}});
-    f.front->typeTranslate = TypeTranslate::TranslateAnswer;
-    f.front->TranslateText("I am fine!");
-    ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.ear->heard.size() == 2; }));
-    EXPECT_EQ(f.ear->heard, (std::vector<std::string>{"22:Tôi khỏe!", "9:Tôi khỏe!"}));
-    EXPECT_EQ(f.server.Calls().back().source, "EN");
-    EXPECT_EQ(f.server.Calls().back().target, "VI");
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(d.text);
+        f.ear->heard.clear();
+        f.server.QueueTranslations(d.replies);
+        f.front->typeTranslate = d.type;
+        (f.front->*d.send)(d.text);
+        ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.ear->heard.size() == 2; }));
+        EXPECT_EQ(f.ear->heard, d.heard);
+        EXPECT_EQ(f.server.Calls().back().source, d.source);
+        EXPECT_EQ(f.server.Calls().back().target, d.target);
+        auto body = nlohmann::ordered_json::parse(f.server.Requests().back().body);
+        std::vector<std::string> keys;
+        for (auto& [k, v] : body.items()) keys.push_back(k);
+        EXPECT_EQ(keys, (std::vector<std::string>{"q", "source", "target", "format", "model"}));
+    }
+    EXPECT_EQ(f.server.Calls().size(), 2u);
 }
 
 TEST(TranslationFront, FailuresEmptyRepliesAndOverLengthTextsPostNothing) {
