@@ -34,7 +34,8 @@ TEST(LogFile, WarningsReachTheFileAtOnceAndInfoLinesWithinASecondThoughTheGameIs
     for (const char* line : {"what led to it", "the warning", "a second later"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing from:\n" << text;
     using std::filesystem::perms;
-    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all, perms::owner_read | perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all,
+              perms::owner_read | perms::owner_write);
 }
 
 }  // namespace
