@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/core/game_manager.h"
-#include "game/store/csv_parsing.h"
+#include "game/app/csv_parsing.h"
+#include "game/app/game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "tests/support/temp_dir.h"

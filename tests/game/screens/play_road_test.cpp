@@ -1,9 +1,9 @@
 // The game driven as a player drives it: the start menu's questions, the play scene, the chat road.
 #include <gtest/gtest.h>
 
+#include "game/app/game_manager.h"
 #include "game/conversation/chat_window_example_mobile_web.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "game/core/my_constant.h"
 #include "game/scenes/scenes.h"
 #include "game/screens/main_menu.h"

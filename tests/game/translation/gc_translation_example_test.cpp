@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "tests/fakes/fake_translation_server.h"
 #include "tests/support/net_world.h"
 
