@@ -156,6 +156,23 @@ TEST(StartMenu, AnswersBeforeNinetyPercentWaitForTheLoadAndAReturningUserSkipsTh
     EXPECT_TRUE(g.InPlayScene());
 }
 
+TEST(StartMenu, TheLoadingNumberHasAtMostSevenDigitsAndNoFloatNoise) {
+    const float threeQuarters = 0.9f * (3.0f / 4.0f);  // a load at its third step of four
+    const std::vector<std::pair<float, std::string>> cases = {
+        {threeQuarters * 100.0f, "67.5"},
+        {0.9f * (9.0f / 10.0f) * 100.0f, "81"},
+        {0.9f * 100.0f, "90"},
+        {0.5f * 100.0f, "50"},
+        {0.0f, "0"},
+        {0.9f, "0.9"},
+        {0.9f * (1.0f / 7.0f) * 100.0f, "12.85714"},
+        {1.0f / 3.0f, "0.3333333"},
+        {123456789.0f, "1.234568e+08"},
+        {-2.5f, "-2.5"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(MainMenu::FormatFloat(value), text) << value;
+}
+
 TEST(ChatRoad, TranslationOffAnswersInsideTheClick) {
     Game g;
     g.AnswerQuestionsAndWaitForPlay();
