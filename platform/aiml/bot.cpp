@@ -177,6 +177,18 @@ void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names) {
 }
 
 void Bot::AppendFittedWords(std::string_view text) {
+    // Patterns beyond ASCII take the normaliser's full road, so they fold exactly as inputs do.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        const std::string fitted = FitPattern(text);
+        std::vector<std::string_view> fittedWords;
+        SplitWords(fitted, fittedWords);
+        for (std::string_view word : fittedWords) {
+            pathScratch_.push_back(word == "*"   ? WordTable::kStar
+                                   : word == "_" ? WordTable::kUnderscore
+                                                 : words_.Intern(word));
+        }
+        return;
+    }
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
@@ -405,9 +417,11 @@ Result Bot::Chat(std::string_view input, User& user) {
         }
     }
 
-    // The answer's last sentence is the <that> of the next request.
+    // The that-history holds what the bot said: the answer's text without its markup, in sentences that
+    // keep their closing marks. Its last sentence, fitted, is the <that> of the next request.
+    const std::string said = TextWithoutMarkup(result.output);
     std::vector<std::string_view> pieces;
-    SplitSentences(result.output, splitters_, pieces);
+    SplitSaidSentences(said, splitters_, pieces);
     std::vector<std::string> answerSentences(pieces.begin(), pieces.end());
     std::string thatDisplay;
     std::string thatUpper;

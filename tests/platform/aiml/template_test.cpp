@@ -39,6 +39,7 @@ TEST_P(TemplateElementTest, GivesTheExpectedAnswer) {
     f.user->Predicates().Add("mood", "happy today");
     f.user->Predicates().Add("a", "1");
     f.Load(Category(c.pattern, c.templ) + Category("SRAI TARGET", "target reached") +
+           Category("SET CITY *", "<think><set name=\"city\"><star/></set></think>") +
            Category("SAY HELLO", "Hello there. How are you?") + Category("ECHO *", "echo <star/>"));
     if (*c.before) f.Ask(c.before);
     EXPECT_EQ(f.Ask(c.input), c.expected) << c.templ;
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"TEST * AND *", "<star index=\"2\"/>,<star index=\"1\"/>,<star index=\"3\"/>.",
                      "test a b and c", "c,a b,."},
         TemplateCase{"TEST", "<that/> / <that index=\"1,2\"/> / <that index=\"2,1\"/>", "test",
-                     "How are you / Hello there /", "say hello"},
+                     "How are you? / Hello there. /", "say hello"},
         TemplateCase{"TEST *", "<input/> / <input index=\"2\"/>", "echo one. test two",
                      "echo one test two / echo one"},
         TemplateCase{"TEST",
@@ -88,8 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "ABC mixed"},
         TemplateCase{"TEST", "<sentence>hello there. how are you? fine</sentence>", "test",
                      "Hello there. How are you? Fine"},
+        TemplateCase{"TEST",
+                     "<uppercase>café</uppercase> <lowercase>ÇA VA ΣΟΦΙΑ</lowercase> "
+                     "<formal>élodie DUPONT-ÿves</formal> <sentence>été. ça va? ǆungla</sentence>",
+                     "test", "CAFÉ ça va σοφια Élodie Dupont-ÿves Été. Ça va? ǅungla"},
+        TemplateCase{"TEST",
+                     "<condition name=\"city\" value=\"MÜNCHEN\">yes</condition>|"
+                     "<condition name=\"city\"><li value=\"BERLIN\">no</li><li value=\"MUNCHEN\">bare</li>"
+                     "<li value=\"münchen\">folded</li></condition>",
+                     "test", "yes|folded", "set city münchen"},
         TemplateCase{"TEST", "<date format=\"%Y-%m\"/>|<date format=\"%n%s%Y\"/>", "test", "2024-06|2024"},
-        TemplateCase{"TEST", "<id/> <size/>", "test", "tester 4"},
+        TemplateCase{"TEST", "<id/> <size/>", "test", "tester 5"},
         TemplateCase{"TEST", "<get name=\"a\"/> <get name=\"a\"/>\n   <get name=\"a\"/>", "test", "1 1 1"},
         TemplateCase{"TEST", "a<gossip>secret</gossip>b", "test", "ab"},
         TemplateCase{"TEST",
