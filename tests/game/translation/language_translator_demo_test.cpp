@@ -18,6 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::TestWorld;
+using ::testing::UnorderedElementsAre;
 
 constexpr const char* kKey = "Dummy_Key_0123456789_abcdefghijklmnopqrstuv";
 
@@ -198,8 +199,13 @@ TEST(LanguageTranslatorDemo, TokenThenClientAndEachSenderWithItsModelAndCallback
     ASSERT_TRUE(f.WaitIdle());
     EXPECT_THAT(f.ear->heard,
                 ElementsAre("8:[el-en] Γεια σου (shown: [el-en] Γεια σου)", "9:[en-el] I am fine"));
-    EXPECT_THAT(f.Models(),
-                ElementsAre("en-el", "en-el", "en-el", "en-el", "en-el", "vi-en", "el-en", "en-el"));
+    // The first six overlapped, so the service may have seen them in any order.
+    const auto models = f.Models();
+    ASSERT_EQ(models.size(), 8u);
+    EXPECT_THAT(std::vector<std::string>(models.begin(), models.begin() + 6),
+                UnorderedElementsAre("en-el", "en-el", "en-el", "en-el", "en-el", "vi-en"));
+    EXPECT_EQ(models[6], "el-en");
+    EXPECT_EQ(models[7], "en-el");
 }
 
 TEST(LanguageTranslatorDemo, FailuresGoToTheSendersOwnFailureCallbacks) {
