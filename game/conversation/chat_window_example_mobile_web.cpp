@@ -7,19 +7,15 @@
 #include "game/translation/gc_translation_example.h"
 #include "platform/aiml/xml_text.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
 namespace oru::game {
-namespace {
 
-MenuGamePlay& Menu() {
-    GameObject* menu = GameObject::Find("Menu");
-    MenuGamePlay* m = menu ? menu->GetComponent<MenuGamePlay>() : nullptr;
-    if (!m) throw DeadReferenceError("no active object \"Menu\" with a MenuGamePlay");
+MenuGamePlay& ChatWindowExampleMobileWeb::Menu() const {
+    MenuGamePlay* m = menu.Get();
+    if (!m) throw DeadReferenceError("the chat controller has no live MenuGamePlay");
     return *m;
 }
-}  // namespace
 
 TextResource ChatWindowExampleMobileWeb::Require(std::string_view path) {
     auto r = Engine::Current().Res().LoadText(path);

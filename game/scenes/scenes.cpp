@@ -182,6 +182,7 @@ void BuildInput(PlayParts& p, Scene& scene) {
     p.chat = &scene.CreateObject("ChatWindow").AddComponent<ChatWindowExampleMobileWeb>();
     p.chat->inputField = Ref<InputField>(input);
     p.chat->robotOutput = Ref<Text>(output);
+    p.chat->menu = Ref<MenuGamePlay>(p.menu);
     Ref<ChatWindowExampleMobileWeb> chat(p.chat);
     send.button->onClick.AddListener([chat] { chat->SendQuestionToRobot(); });
     input.onSubmit.AddListener([chat](const std::string&) { chat->SendQuestionToRobot(); });

@@ -1,8 +1,9 @@
 // The database debug screens, opened as their scenes: what they log, what they show, what they change.
+#include "game/scenes/debug_scenes.h"
+
 #include <gmock/gmock.h>
 
 #include "game/app/game_manager.h"
-#include "game/scenes/debug_scenes.h"
 #include "game/screens/create_db_script.h"
 #include "game/screens/existing_db_script.h"
 #include "game/store/data_service.h"
