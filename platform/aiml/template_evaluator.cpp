@@ -1,6 +1,7 @@
 // Answers sentences for one request: builds the match path, finds the category, evaluates its template.
 #include "platform/aiml/template_evaluator.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -77,10 +78,11 @@ std::uint32_t TemplateEvaluator::MatchSentence(std::string_view text, MatchLevel
     FitInput(user_.predicates_.Get("TOPIC"), level.topicDisplay, level.topicUpper);
     AppendTokens(level.topicUpper, level.topicDisplay, 2, bot_.words_, level);
 
-    level.state.stepBudget = Bot::kMatchStepBudget;
+    level.state.stepBudget = Bot::kMatchStepBudget - matchSteps_;
     const std::uint32_t found = bot_.graphmaster_.Match(level.path, level.state);
+    matchSteps_ += std::min(level.state.steps, level.state.stepBudget);
     if (level.state.exhausted) {
-        stop_ = RequestStop::TimedOut;
+        stop_ = RequestStop::MatchStepLimit;
         return Graphmaster::kNoCategory;
     }
     for (auto& stars : level.stars) stars.clear();
@@ -94,6 +96,16 @@ std::uint32_t TemplateEvaluator::MatchSentence(std::string_view text, MatchLevel
         level.stars[first.part].push_back(source.substr(first.offset, end - first.offset));
     }
     return found;
+}
+
+std::string TemplateEvaluator::AnswerInputSentence(std::string_view sentence) {
+    stop_ = RequestStop::None;
+    sraiCalls_ = 0;
+    matchSteps_ = 0;
+    std::string answer = AnswerSentence(sentence, 0);
+    if (stop_ == RequestStop::None && committedBytes_ + answer.size() > Bot::kMaxOutputBytes)
+        stop_ = RequestStop::OutputLimit;
+    return answer;
 }
 
 std::string TemplateEvaluator::AnswerSentence(std::string_view sentence, std::size_t depth) {
@@ -110,12 +122,10 @@ void TemplateEvaluator::Srai(std::string_view text, std::size_t depth, std::stri
     if (stop_ != RequestStop::None) return;
     if (depth > static_cast<std::size_t>(bot_.maxSraiDepth_)) {
         stop_ = RequestStop::DepthLimit;
-        bot_.Log(LogLevel::Warning, "srai nested deeper than " + std::to_string(bot_.maxSraiDepth_) +
-                                        " levels; the request was stopped");
         return;
     }
     if (++sraiCalls_ > Bot::kMaxSraiCalls) {
-        stop_ = RequestStop::TimedOut;
+        stop_ = RequestStop::SraiLimit;
         return;
     }
     out += AnswerSentence(text, depth);
@@ -193,8 +203,8 @@ void TemplateEvaluator::AppendDate(std::string_view format, std::string& out) co
 void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::size_t depth,
                              std::string& out) {
     if (stop_ != RequestStop::None) return;
-    if (out.size() > Bot::kMaxOutputBytes) {
-        stop_ = RequestStop::TimedOut;
+    if (committedBytes_ + out.size() > Bot::kMaxOutputBytes) {
+        stop_ = RequestStop::OutputLimit;
         return;
     }
     // Copy: evaluation never adds nodes (learning waits for the end of the request), but keep it plain.
