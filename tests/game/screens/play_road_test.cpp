@@ -217,13 +217,21 @@ TEST(ChatRoad, AVietnameseDeviceIsGreetedAfterTwoSeconds) {
     Game g(SystemLanguage::Vietnamese);
     std::vector<std::string> spoken;
     g.AnswerQuestionsAndWaitForPlay();
+    static const char key = 0;
+    EventDispatcherExtension::RegisterListener(
+        &g.Play(), EventID::OnPostTextToSpeed,
+        BusListener::Bound(&g.Play(), &key,
+                           [&](Component*, const BusParam& p) { spoken.emplace_back(p.AsString()); }));
     g.w.Advance(1.5);
     EXPECT_TRUE(g.Bubbles().empty());
+    EXPECT_TRUE(spoken.empty());
     g.w.Advance(0.6);
     auto bubbles = g.Bubbles();
     ASSERT_EQ(bubbles.size(), 1u);
+    const std::string greeting = bubbles[0].substr(5);
     const auto& hellos = GameManager::instance->helloTexts;
-    EXPECT_NE(std::find(hellos.begin(), hellos.end(), bubbles[0].substr(5)), hellos.end());
+    EXPECT_NE(std::find(hellos.begin(), hellos.end(), greeting), hellos.end());
+    EXPECT_EQ(spoken, std::vector<std::string>{greeting});  // the greeting is spoken, without the title
 }
 
 TEST(ChatRoad, WhatOruLearnsSurvivesARestartOfTheGame) {
