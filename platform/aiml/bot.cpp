@@ -124,12 +124,16 @@ Expected<BotGender> Bot::Gender() const {
 }
 
 std::chrono::milliseconds Bot::Timeout() const {
+    if (timeoutVersion_ == globalSettings_.Version()) return timeout_;
     const std::string_view text = Trim(globalSettings_.Get("timeout"));
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0)
-        return kFallbackTimeout;
-    return std::chrono::milliseconds(std::min<long long>(value, 24LL * 3600 * 1000));
+        timeout_ = kFallbackTimeout;
+    else
+        timeout_ = std::chrono::milliseconds(std::min<long long>(value, 24LL * 3600 * 1000));
+    timeoutVersion_ = globalSettings_.Version();
+    return timeout_;
 }
 
 // ---- Knowledge

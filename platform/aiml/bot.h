@@ -153,6 +153,10 @@ class Bot {
     SubstitutionTable genderTable_;
 
     std::vector<std::unique_ptr<MatchLevel>> levels_;
+    // The tokens of the user's <that>, made once a request: it does not change until the request ends.
+    std::unique_ptr<MatchLevel> thatLevel_;
+    mutable std::uint64_t timeoutVersion_ = UINT64_MAX;  // the settings' version that timeout_ was read at
+    mutable std::chrono::milliseconds timeout_{0};
     std::filesystem::path baseFolder_;
     LogSink log_;
     SteadyClock steadyClock_;
