@@ -126,6 +126,9 @@ class Bot {
     // <bot> elements) to pathScratch_; "*" and "_" are words of their own.
     void AppendPatternWords(pugi::xml_node element, const AimlNames& names);
     void AppendFittedWords(std::string_view text);
+    // The fast road for ASCII text; false (with words appended that the caller takes back) at the first
+    // byte beyond ASCII.
+    bool AppendAsciiWords(std::string_view text);
     void LearnFile(std::string_view request);
     void LogStop(RequestStop stop, std::size_t sentence, std::size_t sentences) const;
     std::chrono::milliseconds Timeout() const;
