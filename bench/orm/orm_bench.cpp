@@ -1,7 +1,6 @@
 // Speed of the database layer on a 100,000-row two-text table, beside Debian's sqlite3 .import of the same
 // rows.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sqlite_cli_import.h"
 #include "platform/orm/orm.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,29 +79,13 @@ BENCHMARK(BM_ReadAll)->Unit(benchmark::kMillisecond);
 // The same replace through the sqlite3 shell: drop, create, .import of the rows as CSV (process start
 // included, CSV parsing included).
 void BM_SqliteCliImport(benchmark::State& state) {
-    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
-        state.SkipWithError("sqlite3 is not installed");
-        return;
-    }
     oru::testing::TempDir scratch;
-    const std::string csv = (scratch.path() / "rows.csv").string();
+    const std::filesystem::path csv = scratch.path() / "rows.csv";
     {
         std::ofstream out(csv, std::ios::binary);
         for (const Line& row : MakeRows()) out << *row.Title << ",\"" << *row.Content << "\"\n";
     }
-    const std::string script = (scratch.path() / "import.sql").string();
-    // .import fills every column from the CSV, so its table has only the two text columns.
-    std::ofstream(script) << "drop table if exists \"ChatbotAIWord\";\n"
-                          << "create table \"ChatbotAIWord\"(\"Title\" varchar, \"Content\" varchar);\n"
-                          << ".import --csv '" << csv << "' ChatbotAIWord\n";
-    const std::string command = "sqlite3 '" + (scratch.path() / "cli.db").string() + "' < '" + script + "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("sqlite3 failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    oru::bench::SqliteCliImport(state, csv, scratch.path(), kRows);
 }
 BENCHMARK(BM_SqliteCliImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,14 +1,14 @@
 // The greeting import end to end on a generated 100,000-row CSV (read, decode, cut, build rows, replace the
 // table, through the CSVParsing component), beside Debian's sqlite3 .import of the same file.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "game/core/game_manager.h"
-#include "game/store/csv_parsing.h"
+#include "bench/support/sqlite_cli_import.h"
+#include "game/app/csv_parsing.h"
+#include "game/app/game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "tests/support/temp_dir.h"
@@ -62,27 +62,10 @@ BENCHMARK(BM_GreetingImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same file through the sqlite3 shell: drop, create, .import (process start and CSV parsing included).
 void BM_SqliteCliImport(benchmark::State& state) {
-    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
-        state.SkipWithError("sqlite3 is not installed");
-        return;
-    }
     oru::testing::TempDir scratch;
     const std::filesystem::path csv = scratch.path() / "Chatbot.csv";
     WriteCsv(csv);
-    const std::filesystem::path script = scratch.path() / "import.sql";
-    // .import fills every column from the CSV, so its table has only the two text columns.
-    std::ofstream(script) << "drop table if exists \"ChatbotAIWord\";\n"
-                          << "create table \"ChatbotAIWord\"(\"Title\" varchar, \"Content\" varchar);\n"
-                          << ".import --csv '" << csv.string() << "' ChatbotAIWord\n";
-    const std::string command =
-        "sqlite3 '" + (scratch.path() / "cli.db").string() + "' < '" + script.string() + "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("sqlite3 failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    oru::bench::SqliteCliImport(state, csv, scratch.path(), kRows);
 }
 BENCHMARK(BM_SqliteCliImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

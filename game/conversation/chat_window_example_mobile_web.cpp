@@ -1,26 +1,21 @@
 // The chat controller: start-up, the send road and both halves of the answer road.
 #include "game/conversation/chat_window_example_mobile_web.h"
 
+#include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "game/screens/menu_game_play.h"
 #include "game/translation/gc_translation_example.h"
 #include "platform/aiml/xml_text.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
 namespace oru::game {
-namespace {
-const char kOnTranslateKey = 0, kOnTranslateAnserKey = 0;
 
-MenuGamePlay& Menu() {
-    GameObject* menu = GameObject::Find("Menu");
-    MenuGamePlay* m = menu ? menu->GetComponent<MenuGamePlay>() : nullptr;
-    if (!m) throw DeadReferenceError("no active object \"Menu\" with a MenuGamePlay");
+MenuGamePlay& ChatWindowExampleMobileWeb::Menu() const {
+    MenuGamePlay* m = menu.Get();
+    if (!m) throw DeadReferenceError("the chat controller has no live MenuGamePlay");
     return *m;
 }
-}  // namespace
 
 TextResource ChatWindowExampleMobileWeb::Require(std::string_view path) {
     auto r = Engine::Current().Res().LoadText(path);
@@ -57,16 +52,8 @@ void ChatWindowExampleMobileWeb::Start() {
     bot->LoadBrain();
     brainLoaded_ = true;
 
-    EventDispatcherExtension::RegisterListener(
-        this, EventID::OnTranslate,
-        BusListener::Bound(this, &kOnTranslateKey, [this](Component*, const BusParam& p) {
-            OnTranslate(std::string(p.AsString()));
-        }));
-    EventDispatcherExtension::RegisterListener(
-        this, EventID::OnTranslateAnser,
-        BusListener::Bound(this, &kOnTranslateAnserKey, [this](Component*, const BusParam& p) {
-            OnTranslateAnser(std::string(p.AsString()));
-        }));
+    Listen(this, EventID::OnTranslate, &ChatWindowExampleMobileWeb::OnTranslate);
+    Listen(this, EventID::OnTranslateAnser, &ChatWindowExampleMobileWeb::OnTranslateAnser);
 }
 
 void ChatWindowExampleMobileWeb::OnDisable() {

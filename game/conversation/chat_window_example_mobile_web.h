@@ -13,10 +13,14 @@
 
 namespace oru::game {
 
+class MenuGamePlay;
+
 class ChatWindowExampleMobileWeb : public Behaviour {
   public:
     Ref<InputField> inputField;
     Ref<Text> robotOutput;
+    // The play screen menu whose connection banner the send road shows and hides (scene data).
+    Ref<MenuGamePlay> menu;
 
     void Start() override;
     void OnDisable() override;
@@ -31,6 +35,7 @@ class ChatWindowExampleMobileWeb : public Behaviour {
     void TranslateAnswer(const std::string& answer);
     void OnTranslateAnser(const std::string& text);
     static TextResource Require(std::string_view path);
+    MenuGamePlay& Menu() const;
 
     std::vector<TextResource> aimlFiles;
     std::vector<std::string> aimlXmlDocumentListFileName;

@@ -2,9 +2,12 @@
 // operation on the same target.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -19,21 +22,20 @@ class BusListener {
     // An absent listener: accepted by the bus, and dropped at its first delivery.
     BusListener() = default;
 
-    // A member operation `void T::M(Component* sender, const BusParam& param)` of target.
-    template <class T>
-    static BusListener Member(T* target, void (T::*method)(Component*, const BusParam&)) {
+    // A member operation of target, keyed by the member pointer: two listeners are equal when they run
+    // the same member on the same target. The operation takes the sender and the raw parameter, or the
+    // parameter as what it must hold: a string (copied, so the poster may change its text during the
+    // delivery), a string view or a boxed integer; any other content fails the delivery.
+    template <class T, class M>
+    requires std::is_member_function_pointer_v<M>
+    static BusListener Member(T* target, M method) {
         static_assert(sizeof(method) <= sizeof(MethodBytes));
         BusListener l;
         l.SetTarget(target);
         std::memcpy(l.method_, &method, sizeof(method));
         l.methodSize_ = sizeof(method);
         l.kind_ = &typeid(T);
-        l.thunk_ = [](const BusListener& self, Component* sender, const BusParam& param) {
-            auto* t = static_cast<T*>(self.LiveTarget());
-            void (T::*m)(Component*, const BusParam&);
-            std::memcpy(&m, self.method_, sizeof(m));
-            (t->*m)(sender, param);
-        };
+        l.thunk_ = &CallMember<T, M>;
         return l;
     }
 
@@ -83,6 +85,33 @@ class BusListener {
 
   private:
     using MethodBytes = unsigned char[2 * sizeof(void*)];
+
+    template <class M>
+    struct MemberArg;
+    template <class T, class A>
+    struct MemberArg<void (T::*)(A)> {
+        using type = std::remove_cvref_t<A>;
+    };
+
+    template <class T, class M>
+    static void CallMember(const BusListener& self, Component* sender, const BusParam& param) {
+        auto* t = static_cast<T*>(self.LiveTarget());
+        M m;
+        std::memcpy(&m, self.method_, sizeof(m));
+        if constexpr (std::is_invocable_v<M, T*, Component*, const BusParam&>) {
+            (t->*m)(sender, param);
+        } else {
+            using Arg = typename MemberArg<M>::type;
+            if constexpr (std::is_same_v<Arg, std::string>) {
+                (t->*m)(std::string(param.AsString()));
+            } else if constexpr (std::is_same_v<Arg, std::string_view>) {
+                (t->*m)(param.AsString());
+            } else {
+                static_assert(std::is_same_v<Arg, std::int32_t>, "a listener takes a string or an integer");
+                (t->*m)(param.AsInt());
+            }
+        }
+    }
     void SetTarget(Object* target) {
         hasTarget_ = target != nullptr;
         if (target) {

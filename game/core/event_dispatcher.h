@@ -46,4 +46,11 @@ struct EventDispatcherExtension {
     static void PostEvent(Component* sender, EventID eventID);
 };
 
+// How a component listens: `Listen(this, EventID::X, &T::Method)` registers the member on the scene's
+// bus; the member pointer is the listener's key, so no key variables are needed.
+template <class T, class M>
+void Listen(T* self, EventID eventID, M method) {
+    EventDispatcherExtension::RegisterListener(self, eventID, BusListener::Member(self, method));
+}
+
 }  // namespace oru::game

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "game/core/game_manager.h"
-#include "game/store/create_db_script.h"
-#include "game/store/existing_db_script.h"
+#include "game/app/game_manager.h"
+#include "game/screens/create_db_script.h"
+#include "game/screens/existing_db_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/canvas.h"

@@ -2,8 +2,9 @@
 #include "game/scenes/scenes.h"
 
 #include "game/ads/show_ads_manager.h"
+#include "game/app/csv_parsing.h"
+#include "game/app/game_manager.h"
 #include "game/conversation/chat_window_example_mobile_web.h"
-#include "game/core/game_manager.h"
 #include "game/core/my_constant.h"
 #include "game/scenes/debug_scenes.h"
 #include "game/scenes/ui_builder.h"
@@ -11,7 +12,6 @@
 #include "game/screens/main_menu.h"
 #include "game/screens/menu_game_play.h"
 #include "game/screens/text_chat.h"
-#include "game/store/csv_parsing.h"
 #include "game/translation/gc_translation_example.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/canvas.h"
@@ -180,6 +180,7 @@ void BuildInput(PlayParts& p, Scene& scene) {
     p.chat = &scene.CreateObject("ChatWindow").AddComponent<ChatWindowExampleMobileWeb>();
     p.chat->inputField = Ref<InputField>(input);
     p.chat->robotOutput = Ref<Text>(output);
+    p.chat->menu = Ref<MenuGamePlay>(p.menu);
     Ref<ChatWindowExampleMobileWeb> chat(p.chat);
     send.button->onClick.AddListener([chat] { chat->SendQuestionToRobot(); });
     input.onSubmit.AddListener([chat](const std::string&) { chat->SendQuestionToRobot(); });

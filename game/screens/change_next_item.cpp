@@ -10,11 +10,6 @@
 
 namespace oru::game {
 namespace {
-// Distinct addresses name the slot's two listeners for the bus's equality test.
-const char kListenerKeys[2] = {};
-const void* const kWearKey = &kListenerKeys[0];
-const void* const kHideKey = &kListenerKeys[1];
-
 bool IsCategory(TypeItem type) {
     const int v = static_cast<int>(type);
     return v >= 0 && v < kTypeItemCount;
@@ -29,15 +24,10 @@ std::optional<std::string_view> Change_NextItem::UseKeyOf(TypeItem type) {
 void Change_NextItem::SetBegin() {
     if (auto key = UseKeyOf(typeItem)) {
         currentArcher = Engine::Current().Prefs().GetInt(*key, 0);
-        EventDispatcherExtension::RegisterListener(
-            this, UseEventOf(typeItem),
-            BusListener::Bound(this, kWearKey, [this](Component*, const BusParam& p) { OnUse(p.AsInt()); }));
+        Listen(this, UseEventOf(typeItem), &Change_NextItem::OnUse);
         // Underwear is worn alone: it empties the top and bottom slots.
         if (typeItem == TypeItem::Top || typeItem == TypeItem::Bottom)
-            EventDispatcherExtension::RegisterListener(
-                this, EventID::OnUseUnderwear,
-                BusListener::Bound(this, kHideKey,
-                                   [this](Component*, const BusParam& p) { OnHideTopBottom(p.AsInt()); }));
+            Listen(this, EventID::OnUseUnderwear, &Change_NextItem::OnHideTopBottom);
     }
     OnUseBegin(currentArcher);
 }

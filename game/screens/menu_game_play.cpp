@@ -2,19 +2,14 @@
 #include "game/screens/menu_game_play.h"
 
 #include "game/ads/show_ads_manager.h"
+#include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "game/screens/text_chat.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/net/http_probe.h"
 
 namespace oru::game {
-namespace {
-// Distinct addresses name each of the menu's listeners for the bus's equality test.
-const char kListenerKeys[12] = {};
-}  // namespace
-
 const MethodTable& MenuGamePlay::Methods() const {
     static const auto table =
         MethodTable::Of<MenuGamePlay>({{"AddTextChatbotBegin", &MenuGamePlay::AddTextChatbotBegin}});
@@ -43,30 +38,13 @@ void MenuGamePlay::Start() {
                                                   &MenuGamePlay::OnUseTop,       &MenuGamePlay::OnUseBottom,
                                                   &MenuGamePlay::OnUseUnderwear, &MenuGamePlay::OnUseSocks,
                                                   &MenuGamePlay::OnUseShoes,     &MenuGamePlay::OnUseBg};
-    for (int i = 0; i < kTypeItemCount; ++i) {
-        auto use = uses[static_cast<std::size_t>(i)];
-        EventDispatcherExtension::RegisterListener(
-            this, UseEventOf(static_cast<TypeItem>(i)),
-            BusListener::Bound(this, &kListenerKeys[i],
-                               [this, use](Component*, const BusParam& p) { (this->*use)(p.AsInt()); }));
-    }
-    EventDispatcherExtension::RegisterListener(
-        this, EventID::OnAddTextChatOutput,
-        BusListener::Bound(this, &kListenerKeys[8], [this](Component*, const BusParam& p) {
-            OnAddTextChatOutput(std::string(p.AsString()));
-        }));
-    EventDispatcherExtension::RegisterListener(
-        this, EventID::OnAddTextChatInput,
-        BusListener::Bound(this, &kListenerKeys[9], [this](Component*, const BusParam& p) {
-            OnAddTextChatInput(std::string(p.AsString()));
-        }));
+    for (int i = 0; i < kTypeItemCount; ++i)
+        Listen(this, UseEventOf(static_cast<TypeItem>(i)), uses[static_cast<std::size_t>(i)]);
+    Listen(this, EventID::OnAddTextChatOutput, &MenuGamePlay::OnAddTextChatOutput);
+    Listen(this, EventID::OnAddTextChatInput, &MenuGamePlay::OnAddTextChatInput);
     if (GameManager::instance->isVietnamese) Invoke("AddTextChatbotBegin", 2.0);
     ShowBanner(!CheckForInternetConnection());
-    EventDispatcherExtension::RegisterListener(
-        this, EventID::OnFailTranslateAnser,
-        BusListener::Bound(this, &kListenerKeys[10], [this](Component*, const BusParam& p) {
-            OnFailTranslateAnser(std::string(p.AsString()));
-        }));
+    Listen(this, EventID::OnFailTranslateAnser, &MenuGamePlay::OnFailTranslateAnser);
 }
 
 bool MenuGamePlay::CheckForInternetConnection() {

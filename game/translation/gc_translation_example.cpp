@@ -3,8 +3,8 @@
 
 #include <utility>
 
+#include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "game/core/persistent_singleton.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

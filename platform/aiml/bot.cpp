@@ -177,6 +177,18 @@ void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names) {
 }
 
 void Bot::AppendFittedWords(std::string_view text) {
+    // Patterns beyond ASCII take the normaliser's full road, so they fold exactly as inputs do.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        const std::string fitted = FitPattern(text);
+        std::vector<std::string_view> fittedWords;
+        SplitWords(fitted, fittedWords);
+        for (std::string_view word : fittedWords) {
+            pathScratch_.push_back(word == "*"   ? WordTable::kStar
+                                   : word == "_" ? WordTable::kUnderscore
+                                                 : words_.Intern(word));
+        }
+        return;
+    }
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
@@ -365,6 +377,32 @@ void Bot::LearnFile(std::string_view request) {
 
 // ---- Answering
 
+void Bot::LogStop(RequestStop stop, std::size_t sentence, std::size_t sentences) const {
+    std::string text = "sentence " + std::to_string(sentence) + " of " + std::to_string(sentences) +
+                       " stopped at the " + std::string(LimitName(stop)) + " limit (";
+    switch (stop) {
+        case RequestStop::DepthLimit:
+            text += std::to_string(maxSraiDepth_) + " levels)";
+            break;
+        case RequestStop::SraiLimit:
+            text += std::to_string(kMaxSraiCalls) + " calls)";
+            break;
+        case RequestStop::MatchStepLimit:
+            text += std::to_string(kMatchStepBudget) + " steps)";
+            break;
+        case RequestStop::OutputLimit:
+            text += std::to_string(kMaxOutputBytes) + " bytes)";
+            break;
+        default:
+            text += std::to_string(Timeout().count()) + " ms)";
+            break;
+    }
+    if (stop == RequestStop::TimedOut || stop == RequestStop::OutputLimit) {
+        if (sentence < sentences) text += "; the sentences after it were not answered";
+    }
+    Log(LogLevel::Warning, text);
+}
+
 Result Bot::Chat(std::string_view input, User& user) {
     const auto now = [this] { return steadyClock_ ? steadyClock_() : std::chrono::steady_clock::now(); };
     const auto start = now();
@@ -379,35 +417,54 @@ Result Bot::Chat(std::string_view input, User& user) {
     person2Table_.Update(person2Substitutions_);
     genderTable_.Update(genderSubstitutions_);
 
-    const std::string substituted = substitutionTable_.Apply(input);
+    // Only so much input is read; the sentence that the cut runs through is left out with the rest.
+    std::string_view read = input;
+    if (read.size() > kMaxInputBytes) {
+        read = read.substr(0, kMaxInputBytes);
+        while (!read.empty() && (static_cast<unsigned char>(read.back()) & 0xC0) == 0x80)
+            read.remove_suffix(1);
+        result.stop = RequestStop::InputLimit;
+    }
+    const std::string substituted = substitutionTable_.Apply(read);
     std::vector<std::string_view> sentences;
     SplitSentences(substituted, splitters_, sentences);
+    if (result.stop == RequestStop::InputLimit) {
+        if (sentences.size() > 1) sentences.pop_back();
+        Log(LogLevel::Warning, "input stopped at the input length limit (" + std::to_string(kMaxInputBytes) +
+                                   " bytes); " + std::to_string(sentences.size()) + " sentences were read");
+    }
 
     TemplateEvaluator evaluator(*this, user, start + Timeout());
-    for (std::string_view sentence : sentences) {
-        result.inputSentences.emplace_back(sentence);
-        user.RecordInput(std::string(sentence));
-        std::string answer = evaluator.AnswerSentence(sentence, 0);
-        if (evaluator.Stop() != RequestStop::None) break;
-        result.outputSentences.push_back(std::move(answer));
-    }
-    result.stop = evaluator.Stop();
-    if (result.stop != RequestStop::None) {
-        Log(LogLevel::Warning, result.stop == RequestStop::DepthLimit
-                                   ? "request stopped at the srai depth limit"
-                                   : "request ran over its time");
-        result.output = globalSettings_.Get("timeoutmessage");
-    } else {
-        for (const std::string& answer : result.outputSentences) {
-            if (answer.empty()) continue;
-            if (!result.output.empty()) result.output += ' ';
-            result.output += answer;
+    bool stopped = false;
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        result.inputSentences.emplace_back(sentences[i]);
+        user.RecordInput(std::string(sentences[i]));
+        std::string answer = evaluator.AnswerInputSentence(sentences[i]);
+        const RequestStop stop = evaluator.Stop();
+        if (stop == RequestStop::None) {
+            evaluator.Commit(answer.size());
+            result.outputSentences.push_back(std::move(answer));
+            continue;
         }
+        LogStop(stop, i + 1, sentences.size());
+        if (result.stop == RequestStop::None) result.stop = stop;
+        // The first sentence that a limit stopped is answered with the timeout message; later ones add
+        // nothing.
+        result.outputSentences.push_back(stopped ? std::string() : globalSettings_.Get("timeoutmessage"));
+        stopped = true;
+        if (stop == RequestStop::TimedOut || stop == RequestStop::OutputLimit) break;
+    }
+    for (const std::string& answer : result.outputSentences) {
+        if (answer.empty()) continue;
+        if (!result.output.empty()) result.output += ' ';
+        result.output += answer;
     }
 
-    // The answer's last sentence is the <that> of the next request.
+    // The that-history holds what the bot said: the answer's text without its markup, in sentences that
+    // keep their closing marks. Its last sentence, fitted, is the <that> of the next request.
+    const std::string said = TextWithoutMarkup(result.output);
     std::vector<std::string_view> pieces;
-    SplitSentences(result.output, splitters_, pieces);
+    SplitSaidSentences(said, splitters_, pieces);
     std::vector<std::string> answerSentences(pieces.begin(), pieces.end());
     std::string thatDisplay;
     std::string thatUpper;

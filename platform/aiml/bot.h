@@ -106,9 +106,12 @@ class Bot {
     int MaxSraiDepth() const { return maxSraiDepth_; }
 
     static constexpr int kDefaultMaxSraiDepth = 64;
-    // Bounds on one request's work beyond the clock, so runaway knowledge ends deterministically.
+    // Bounds on the work of one sentence beyond the clock, so runaway knowledge ends deterministically
+    // and a cheap sentence is never charged for an expensive one before it.
     static constexpr std::size_t kMaxSraiCalls = 20000;
-    static constexpr std::size_t kMatchStepBudget = 200000;
+    static constexpr std::size_t kMatchStepBudget = 1000000;
+    // Bounds on the whole request: the input read and the answer given.
+    static constexpr std::size_t kMaxInputBytes = 64 * 1024;
     static constexpr std::size_t kMaxOutputBytes = 256 * 1024;
     static constexpr std::size_t kMaxPathTokens = 1024;
     static constexpr std::chrono::milliseconds kFallbackTimeout{2000};
@@ -124,6 +127,7 @@ class Bot {
     void AppendPatternWords(pugi::xml_node element, const AimlNames& names);
     void AppendFittedWords(std::string_view text);
     void LearnFile(std::string_view request);
+    void LogStop(RequestStop stop, std::size_t sentence, std::size_t sentences) const;
     std::chrono::milliseconds Timeout() const;
     MatchLevel& Level(std::size_t depth);
     const SubstitutionTable& Table(SubstitutionTable& table, const SettingsMap& map);

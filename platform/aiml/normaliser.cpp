@@ -4,15 +4,11 @@
 #include <algorithm>
 
 #include "platform/aiml/text_util.h"
+#include "platform/aiml/unicode_text.h"
 
 namespace oru::aiml {
 
 namespace {
-
-// Apostrophes count as part of a word, so "I" never matches inside "I'd".
-bool IsBoundaryWordByte(char c) {
-    return IsWordByte(c) || c == '\'';
-}
 
 bool MatchesAt(std::string_view text, std::size_t at, std::string_view upperKey) {
     if (text.size() - at < upperKey.size()) return false;
@@ -34,8 +30,8 @@ void SubstitutionTable::Update(const SettingsMap& map) {
         Rule rule;
         rule.find = std::string(find);
         rule.replace = std::string(Trim(entry.value));
-        rule.needsStartBoundary = IsBoundaryWordByte(find.front());
-        rule.needsEndBoundary = IsBoundaryWordByte(find.back());
+        rule.needsStartBoundary = IsWordForSubstitution(find, 0);
+        rule.needsEndBoundary = IsWordForSubstitutionBefore(find, find.size());
         rules_.push_back(std::move(rule));
     }
     std::stable_sort(rules_.begin(), rules_.end(), [](const Rule& a, const Rule& b) {
@@ -57,23 +53,30 @@ void SubstitutionTable::Apply(std::string_view text, std::string& out) const {
         return;
     }
     std::size_t i = 0;
+    std::size_t copied = 0;  // text before this is in out already
     while (i < text.size()) {
         const auto first = static_cast<unsigned char>(ToUpperAscii(text[i]));
-        const bool atWordStart = i == 0 || !IsBoundaryWordByte(text[i - 1]);
+        if (bucketStart_[first] == bucketStart_[first + 1]) {
+            ++i;
+            continue;
+        }
+        const bool atWordStart = !IsWordForSubstitutionBefore(text, i);
         bool replaced = false;
         for (std::uint32_t r = bucketStart_[first]; r < bucketStart_[first + 1]; ++r) {
             const Rule& rule = rules_[r];
             if (rule.needsStartBoundary && !atWordStart) continue;
             if (!MatchesAt(text, i, rule.find)) continue;
             const std::size_t end = i + rule.find.size();
-            if (rule.needsEndBoundary && end < text.size() && IsBoundaryWordByte(text[end])) continue;
+            if (rule.needsEndBoundary && IsWordForSubstitution(text, end)) continue;
+            out.append(text.substr(copied, i - copied));
             out += rule.replace;
-            i = end;
+            copied = i = end;
             replaced = true;
             break;
         }
-        if (!replaced) out.push_back(text[i++]);
+        if (!replaced) ++i;
     }
+    out.append(text.substr(copied));
 }
 
 std::string SubstitutionTable::Apply(std::string_view text) const {
@@ -82,75 +85,183 @@ std::string SubstitutionTable::Apply(std::string_view text) const {
     return out;
 }
 
-void SplitSentences(std::string_view text, const std::vector<std::string>& splitters,
-                    std::vector<std::string_view>& sentences) {
+namespace {
+
+// The splitters with a table of their first bytes, so that most bytes of a text are passed over at once.
+struct SplitterSet {
+    const std::vector<std::string>& splitters;
+    bool first[256] = {};
+
+    explicit SplitterSet(const std::vector<std::string>& list) : splitters(list) {
+        for (const std::string& splitter : splitters)
+            if (!splitter.empty()) first[static_cast<unsigned char>(splitter.front())] = true;
+    }
+    // The length of the splitter that starts at i, 0 when none does.
+    std::size_t At(std::string_view text, std::size_t i) const {
+        if (!first[static_cast<unsigned char>(text[i])]) return 0;
+        for (const std::string& splitter : splitters)
+            if (!splitter.empty() && text.compare(i, splitter.size(), splitter) == 0) return splitter.size();
+        return 0;
+    }
+};
+
+void Split(std::string_view text, const std::vector<std::string>& splitters, bool keepSplitters,
+           std::vector<std::string_view>& sentences) {
     sentences.clear();
+    const SplitterSet set(splitters);
     std::size_t start = 0;
-    std::size_t i = 0;
     auto emit = [&](std::size_t end) {
         std::string_view piece = Trim(text.substr(start, end - start));
-        if (!piece.empty()) sentences.push_back(piece);
-    };
-    while (i < text.size()) {
-        std::size_t cut = 0;
-        for (const std::string& splitter : splitters) {
-            if (!splitter.empty() && text.compare(i, splitter.size(), splitter) == 0) {
-                cut = splitter.size();
-                break;
-            }
+        start = end;
+        if (piece.empty()) return;
+        // Said sentences: a piece without a word (". .", ":-)") belongs to the sentence before it.
+        if (keepSplitters && !sentences.empty() && std::none_of(piece.begin(), piece.end(), IsWordByte)) {
+            const char* begin = sentences.back().data();
+            sentences.back() = {begin, static_cast<std::size_t>(piece.data() + piece.size() - begin)};
+            return;
         }
+        sentences.push_back(piece);
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t cut = set.At(text, i);
         if (cut == 0) {
             ++i;
             continue;
         }
+        if (!keepSplitters) {
+            emit(i);
+            start = i += cut;
+            continue;
+        }
+        // "Wait..." and "What?!" end where their last mark does.
+        for (i += cut; i < text.size() && (cut = set.At(text, i)) != 0;) i += cut;
         emit(i);
-        i += cut;
-        start = i;
     }
     emit(text.size());
 }
 
-void FitInput(std::string_view text, std::string& display, std::string& upper) {
-    display.clear();
-    upper.clear();
-    display.reserve(text.size());
-    upper.reserve(text.size());
-    bool pendingSpace = false;
-    for (char c : text) {
-        if (!IsWordByte(c)) {
-            pendingSpace = true;
+bool IsTagNameByte(char c) {
+    return IsAsciiAlnum(c) || c == '_' || c == ':' || c == '-' || c == '.';
+}
+
+bool IsInlineElement(std::string_view name) {
+    static constexpr std::string_view kInline[] = {"a",      "abbr",   "b",    "big", "cite", "code",  "em",
+                                                   "font",   "i",      "mark", "q",   "s",    "small", "span",
+                                                   "strike", "strong", "sub",  "sup", "tt",   "u"};
+    for (std::string_view known : kInline)
+        if (EqualsIgnoreCase(name, known)) return true;
+    return false;
+}
+
+}  // namespace
+
+void SplitSentences(std::string_view text, const std::vector<std::string>& splitters,
+                    std::vector<std::string_view>& sentences) {
+    Split(text, splitters, false, sentences);
+}
+
+void SplitSaidSentences(std::string_view text, const std::vector<std::string>& splitters,
+                        std::vector<std::string_view>& sentences) {
+    Split(text, splitters, true, sentences);
+}
+
+std::string TextWithoutMarkup(std::string_view text) {
+    if (text.find('<') == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // A tag is "<name ...>" or "</name>"; a "<" that starts no name ("a < b") is text. Attribute values
+        // hold no ">" since the template compiler escaped them.
+        std::size_t nameStart = i + 1;
+        if (text[i] != '<' || nameStart >= text.size()) {
+            out.push_back(text[i++]);
             continue;
         }
-        if (pendingSpace && !display.empty()) {
-            display.push_back(' ');
-            upper.push_back(' ');
+        if (text[nameStart] == '/') ++nameStart;
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < text.size() && IsTagNameByte(text[nameEnd])) ++nameEnd;
+        const std::size_t close = text.find('>', nameEnd);
+        const bool tag = nameEnd > nameStart && IsAsciiAlnum(text[nameStart]) &&
+                         close != std::string_view::npos &&
+                         (nameEnd == close || IsAsciiSpace(text[nameEnd]) || text[nameEnd] == '/');
+        if (!tag) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+        if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        if (!IsInlineElement(name)) out.push_back(' ');
+        i = close + 1;
+    }
+    return CollapseSpaces(out);
+}
+
+namespace {
+
+// The core of both fitting forms: words of the text joined by single blanks, key in the matching form,
+// display (when asked for) in the text's own characters, word for word the same as key.
+void Fit(std::string_view text, std::string* display, std::string& key, bool wildcards) {
+    key.clear();
+    key.reserve(text.size());
+    if (display) {
+        display->clear();
+        display->reserve(text.size());
+    }
+    bool pendingSpace = false;
+    auto startWord = [&] {
+        if (pendingSpace && !key.empty()) {
+            key.push_back(' ');
+            if (display) display->push_back(' ');
         }
         pendingSpace = false;
-        display.push_back(c);
-        upper.push_back(ToUpperAscii(c));
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (wildcards && (c == '*' || c == '_')) {
+                pendingSpace = true;
+                startWord();
+                key.push_back(c);
+                pendingSpace = true;
+            } else if (IsAsciiAlnum(c)) {
+                startWord();
+                if (display) display->push_back(c);
+                key.push_back(ToUpperAscii(c));
+            } else {
+                pendingSpace = true;
+            }
+            ++at;
+            continue;
+        }
+        const DecodedChar decoded = DecodeAt(text, at);
+        const CharClass kind = decoded.value < 0 ? CharClass::Word : ClassOf(decoded.value);
+        if (kind == CharClass::Separator) {
+            pendingSpace = true;
+        } else if (kind == CharClass::Word) {
+            startWord();
+            if (display) display->append(text.substr(at, decoded.length));
+            if (decoded.value < 0)
+                key.push_back(c);
+            else
+                AppendMatchKey(decoded.value, key);
+        }
+        at += decoded.length;
     }
+}
+
+}  // namespace
+
+void FitInput(std::string_view text, std::string& display, std::string& upper) {
+    Fit(text, &display, upper, false);
 }
 
 std::string FitPattern(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    bool pendingSpace = false;
-    auto separate = [&] {
-        if (!out.empty()) out.push_back(' ');
-        pendingSpace = false;
-    };
-    for (char c : text) {
-        if (c == '*' || c == '_') {
-            separate();
-            out.push_back(c);
-            pendingSpace = true;
-        } else if (IsWordByte(c)) {
-            if (pendingSpace) separate();
-            out.push_back(ToUpperAscii(c));
-        } else {
-            pendingSpace = true;
-        }
-    }
+    Fit(text, nullptr, out, true);
     return out;
 }
 

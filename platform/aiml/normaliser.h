@@ -37,6 +37,15 @@ class SubstitutionTable {
 void SplitSentences(std::string_view text, const std::vector<std::string>& splitters,
                     std::vector<std::string_view>& sentences);
 
+// The same cut, but each piece keeps the run of splitters that ends it: sentences as they were said.
+void SplitSaidSentences(std::string_view text, const std::vector<std::string>& splitters,
+                        std::vector<std::string_view>& sentences);
+
+// An answer's text with the markup it passed through taken out. Tags of inline elements (bold, links...)
+// go without a trace; any other tag (a line break, a paragraph) leaves a blank, so the words on either
+// side stay apart.
+std::string TextWithoutMarkup(std::string_view text);
+
 // The pattern-fitting form of an input: every character that is not a letter or digit becomes a
 // blank, blanks are collapsed. display keeps the case; upper is the same text in upper case.
 void FitInput(std::string_view text, std::string& display, std::string& upper);

@@ -1,59 +1,44 @@
 // Answers sentences for one request: builds the match path, finds the category, evaluates its template.
 #include "platform/aiml/template_evaluator.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
 #include "platform/aiml/bot.h"
 #include "platform/aiml/normaliser.h"
 #include "platform/aiml/text_util.h"
+#include "platform/aiml/unicode_text.h"
 #include "platform/aiml/user.h"
 
 namespace oru::aiml {
 
 namespace {
 
-void AppendTokens(std::string_view upper, std::uint8_t part, const WordTable& words, MatchLevel& level) {
+// The words of a fitted key become path tokens; each token points at the same word of display, which may
+// differ from the key in length where case folding changed a character's size.
+void AppendTokens(std::string_view upper, std::string_view display, std::uint8_t part, const WordTable& words,
+                  MatchLevel& level) {
     std::size_t start = 0;
+    std::size_t shown = 0;
     const std::size_t before = level.path.size();
     while (start < upper.size()) {
         std::size_t end = upper.find(' ', start);
         if (end == std::string_view::npos) end = upper.size();
+        std::size_t shownEnd = display.find(' ', shown);
+        if (shownEnd == std::string_view::npos) shownEnd = display.size();
         if (end > start) {
             level.path.push_back(words.Find(upper.substr(start, end - start)));
-            level.tokens.push_back(
-                TokenRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start), part});
+            level.tokens.push_back(TokenRef{static_cast<std::uint32_t>(shown),
+                                            static_cast<std::uint32_t>(shownEnd - shown), part});
         }
         start = end + 1;
+        shown = shownEnd < display.size() ? shownEnd + 1 : display.size();
     }
     // An empty <that> or topic still takes one token, which only a wildcard matches.
     if (level.path.size() == before && part != 0) {
         level.path.push_back(WordTable::kNothing);
         level.tokens.push_back(TokenRef{0, 0, part});
-    }
-}
-
-void FormalCase(std::string& text) {
-    bool wordStart = true;
-    for (char& c : text) {
-        if (IsAsciiSpace(c)) {
-            wordStart = true;
-            continue;
-        }
-        c = wordStart ? ToUpperAscii(c) : ToLowerAscii(c);
-        wordStart = false;
-    }
-}
-
-void SentenceCase(std::string& text) {
-    bool sentenceStart = true;
-    for (char& c : text) {
-        if (c == '.' || c == '!' || c == '?') {
-            sentenceStart = true;
-        } else if (sentenceStart && IsWordByte(c)) {
-            c = ToUpperAscii(c);
-            sentenceStart = false;
-        }
     }
 }
 
@@ -84,19 +69,20 @@ std::uint32_t TemplateEvaluator::MatchSentence(std::string_view text, MatchLevel
     if (level.upper.empty()) return Graphmaster::kNoCategory;
     level.path.clear();
     level.tokens.clear();
-    AppendTokens(level.upper, 0, bot_.words_, level);
+    AppendTokens(level.upper, level.display, 0, bot_.words_, level);
     level.path.push_back(WordTable::kThatMarker);
     level.tokens.push_back({});
-    AppendTokens(user_.thatUpper_, 1, bot_.words_, level);
+    AppendTokens(user_.thatUpper_, user_.thatDisplay_, 1, bot_.words_, level);
     level.path.push_back(WordTable::kTopicMarker);
     level.tokens.push_back({});
     FitInput(user_.predicates_.Get("TOPIC"), level.topicDisplay, level.topicUpper);
-    AppendTokens(level.topicUpper, 2, bot_.words_, level);
+    AppendTokens(level.topicUpper, level.topicDisplay, 2, bot_.words_, level);
 
-    level.state.stepBudget = Bot::kMatchStepBudget;
+    level.state.stepBudget = Bot::kMatchStepBudget - matchSteps_;
     const std::uint32_t found = bot_.graphmaster_.Match(level.path, level.state);
+    matchSteps_ += std::min(level.state.steps, level.state.stepBudget);
     if (level.state.exhausted) {
-        stop_ = RequestStop::TimedOut;
+        stop_ = RequestStop::MatchStepLimit;
         return Graphmaster::kNoCategory;
     }
     for (auto& stars : level.stars) stars.clear();
@@ -110,6 +96,16 @@ std::uint32_t TemplateEvaluator::MatchSentence(std::string_view text, MatchLevel
         level.stars[first.part].push_back(source.substr(first.offset, end - first.offset));
     }
     return found;
+}
+
+std::string TemplateEvaluator::AnswerInputSentence(std::string_view sentence) {
+    stop_ = RequestStop::None;
+    sraiCalls_ = 0;
+    matchSteps_ = 0;
+    std::string answer = AnswerSentence(sentence, 0);
+    if (stop_ == RequestStop::None && committedBytes_ + answer.size() > Bot::kMaxOutputBytes)
+        stop_ = RequestStop::OutputLimit;
+    return answer;
 }
 
 std::string TemplateEvaluator::AnswerSentence(std::string_view sentence, std::size_t depth) {
@@ -126,12 +122,10 @@ void TemplateEvaluator::Srai(std::string_view text, std::size_t depth, std::stri
     if (stop_ != RequestStop::None) return;
     if (depth > static_cast<std::size_t>(bot_.maxSraiDepth_)) {
         stop_ = RequestStop::DepthLimit;
-        bot_.Log(LogLevel::Warning, "srai nested deeper than " + std::to_string(bot_.maxSraiDepth_) +
-                                        " levels; the request was stopped");
         return;
     }
     if (++sraiCalls_ > Bot::kMaxSraiCalls) {
-        stop_ = RequestStop::TimedOut;
+        stop_ = RequestStop::SraiLimit;
         return;
     }
     out += AnswerSentence(text, depth);
@@ -209,8 +203,8 @@ void TemplateEvaluator::AppendDate(std::string_view format, std::string& out) co
 void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::size_t depth,
                              std::string& out) {
     if (stop_ != RequestStop::None) return;
-    if (out.size() > Bot::kMaxOutputBytes) {
-        stop_ = RequestStop::TimedOut;
+    if (committedBytes_ + out.size() > Bot::kMaxOutputBytes) {
+        stop_ = RequestStop::OutputLimit;
         return;
     }
     // Copy: evaluation never adds nodes (learning waits for the end of the request), but keep it plain.
@@ -298,12 +292,11 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
         case TemplateKind::Uppercase:
         case TemplateKind::Lowercase:
         case TemplateKind::Sentence: {
-            std::string text = EvalToString(node, level, depth);
-            if (item.kind == TemplateKind::Formal) FormalCase(text);
-            if (item.kind == TemplateKind::Uppercase) text = UpperAscii(text);
-            if (item.kind == TemplateKind::Lowercase) text = LowerAscii(text);
-            if (item.kind == TemplateKind::Sentence) SentenceCase(text);
-            out += text;
+            const std::string text = EvalToString(node, level, depth);
+            out += item.kind == TemplateKind::Formal      ? FormalText(text)
+                   : item.kind == TemplateKind::Uppercase ? UpperText(text)
+                   : item.kind == TemplateKind::Lowercase ? LowerText(text)
+                                                          : SentenceText(text);
             return;
         }
         case TemplateKind::Date:

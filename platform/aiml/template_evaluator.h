@@ -41,13 +41,18 @@ class TemplateEvaluator {
   public:
     TemplateEvaluator(Bot& bot, User& user, std::chrono::steady_clock::time_point deadline);
 
-    // The answer to one sentence (already substituted), blanks collapsed; "" when nothing matched.
-    std::string AnswerSentence(std::string_view sentence, std::size_t depth);
+    // The answer to one sentence of the input (already substituted), blanks collapsed; "" when nothing
+    // matched. Each sentence starts with fresh srai and match-step budgets.
+    std::string AnswerInputSentence(std::string_view sentence);
+    // Counts a finished sentence's answer against the request's output size.
+    void Commit(std::size_t answerBytes) { committedBytes_ += answerBytes; }
 
+    // The limit that stopped the last sentence, or None when it finished.
     RequestStop Stop() const { return stop_; }
     const std::vector<std::string>& Learns() const { return learns_; }
 
   private:
+    std::string AnswerSentence(std::string_view sentence, std::size_t depth);
     std::uint32_t MatchSentence(std::string_view text, MatchLevel& level);
     void Eval(std::uint32_t node, const MatchLevel& level, std::size_t depth, std::string& out);
     void EvalChildren(std::uint32_t node, const MatchLevel& level, std::size_t depth, std::string& out);
@@ -63,7 +68,9 @@ class TemplateEvaluator {
     User& user_;
     std::chrono::steady_clock::time_point deadline_;
     RequestStop stop_ = RequestStop::None;
-    std::size_t sraiCalls_ = 0;
+    std::size_t sraiCalls_ = 0;   // of this sentence
+    std::size_t matchSteps_ = 0;  // of this sentence
+    std::size_t committedBytes_ = 0;
     std::vector<std::string> learns_;
 };
 

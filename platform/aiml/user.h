@@ -44,7 +44,8 @@ class User {
     Status LoadPredicatesFromFile(const std::filesystem::path& file);
     Status SavePredicatesToFile(const std::filesystem::path& file) const;
 
-    // The sentence-th last sentence of the answer-th last answer ("" when there is none); 1,1 is the last.
+    // The sentence-th last sentence of the answer-th last answer as it was said, markup left out ("" when
+    // there is none); 1,1 is the last.
     std::string_view That(std::size_t answer = 1, std::size_t sentence = 1) const;
     // The n-th last input sentence; 1 is the sentence being answered.
     std::string_view Input(std::size_t n = 1) const;

@@ -58,9 +58,9 @@ TEST(ChatbotMobileWeb, FirstRunSavesTheFreshTopicAndTheBrainComesBack) {
         bot->LoadBrain();
         EXPECT_TRUE(w.log().Contains("Brain not loaded"));
         bot->SaveBrain();
-        EXPECT_EQ(w.engine().Prefs().GetString("Brain-Graphmaster"), bot->myUser->PredicatesToXml());
-        EXPECT_NE(w.engine().Prefs().GetString("Brain-Graphmaster").find("name=\"TOPIC\" value=\"*\""),
-                  std::string::npos);
+        EXPECT_EQ(
+            w.engine().Prefs().GetString("Brain-Graphmaster"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><item name=\"TOPIC\" value=\"*\" /></root>");
         EXPECT_EQ(bot->getOutput("my name is Mai"), "Hi Mai.");
         EXPECT_EQ(bot->getOutput("nothing matches this"), "");
         bot->SaveBrain();

@@ -29,6 +29,8 @@ class Probe : public Behaviour {
     }
     void HearInt(Component*, const BusParam& p) { trace->push_back(tag + "#" + std::to_string(p.AsInt())); }
     BusListener L() { return BusListener::Member(this, &Probe::Hear); }
+    void Said(const std::string& text) { trace->push_back(tag + " said " + text); }
+    void Wore(std::int32_t index) { trace->push_back(tag + " wore " + std::to_string(index)); }
 };
 
 class BusTest : public ::testing::Test {
@@ -107,6 +109,25 @@ TEST_F(BusTest, TwiceRegisteredRunsTwiceAndRemoveTakesTheEarlierOne) {
     bus.PostEvent(EventID::OnTranslate, &a, "q");
     EXPECT_EQ(trace, (std::vector<std::string>{"b:q", "a:q"}));
     bus.RemoveListener(EventID::OnTranslateAnser, a.L());  // nothing registered there
+}
+
+TEST_F(BusTest, ListenTakesTypedMembersKeyedByTheMemberAndAWrongTypeFailsTheListener) {
+    auto &a = Make("a"), &b = Make("b");
+    Listen(&a, EventID::OnTranslate, &Probe::Said);
+    Listen(&b, EventID::OnTranslate, &Probe::Said);
+    Listen(&a, EventID::OnUseHair, &Probe::Wore);
+    EventDispatcherExtension::PostEvent(&a, EventID::OnTranslate, "hi");
+    EventDispatcherExtension::PostEvent(&a, EventID::OnUseHair, 3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a said hi", "b said hi", "a wore 3"}));
+
+    auto& bus = EventDispatcher::Instance();
+    bus.RemoveListener(EventID::OnTranslate, BusListener::Member(&a, &Probe::Wore));  // other member
+    EXPECT_EQ(bus.ListenerCount(EventID::OnTranslate), 2u);
+    bus.RemoveListener(EventID::OnTranslate, BusListener::Member(&a, &Probe::Said));
+    EXPECT_EQ(bus.ListenerCount(EventID::OnTranslate), 1u);
+
+    EventDispatcherExtension::PostEvent(&a, EventID::OnUseHair, "not a number");
+    EXPECT_FALSE(bus.HasEntry(EventID::OnUseHair));
 }
 
 TEST_F(BusTest, ListenersOfADestroyedComponentFailAndPruningDropsDeadOnes) {

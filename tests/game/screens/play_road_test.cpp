@@ -1,9 +1,9 @@
 // The game driven as a player drives it: the start menu's questions, the play scene, the chat road.
 #include <gtest/gtest.h>
 
+#include "game/app/game_manager.h"
 #include "game/conversation/chat_window_example_mobile_web.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "game/core/my_constant.h"
 #include "game/scenes/scenes.h"
 #include "game/screens/main_menu.h"
@@ -217,13 +217,21 @@ TEST(ChatRoad, AVietnameseDeviceIsGreetedAfterTwoSeconds) {
     Game g(SystemLanguage::Vietnamese);
     std::vector<std::string> spoken;
     g.AnswerQuestionsAndWaitForPlay();
+    static const char key = 0;
+    EventDispatcherExtension::RegisterListener(
+        &g.Play(), EventID::OnPostTextToSpeed,
+        BusListener::Bound(&g.Play(), &key,
+                           [&](Component*, const BusParam& p) { spoken.emplace_back(p.AsString()); }));
     g.w.Advance(1.5);
     EXPECT_TRUE(g.Bubbles().empty());
+    EXPECT_TRUE(spoken.empty());
     g.w.Advance(0.6);
     auto bubbles = g.Bubbles();
     ASSERT_EQ(bubbles.size(), 1u);
+    const std::string greeting = bubbles[0].substr(5);
     const auto& hellos = GameManager::instance->helloTexts;
-    EXPECT_NE(std::find(hellos.begin(), hellos.end(), bubbles[0].substr(5)), hellos.end());
+    EXPECT_NE(std::find(hellos.begin(), hellos.end(), greeting), hellos.end());
+    EXPECT_EQ(spoken, std::vector<std::string>{greeting});  // the greeting is spoken, without the title
 }
 
 TEST(ChatRoad, WhatOruLearnsSurvivesARestartOfTheGame) {

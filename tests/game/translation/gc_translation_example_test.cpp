@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
-#include "game/core/game_manager.h"
 #include "tests/fakes/fake_translation_server.h"
 #include "tests/support/net_world.h"
 
@@ -51,54 +51,118 @@ struct Fixture {
 };
 
 TEST(TranslationFront, EveryDeviceLanguageSetsTheSwitchesByTheTable) {
-    const std::set<int> off = {7, 10, 12, 16, 24, 25, 29, 31, 32, 33, 35, 42};
-    for (int i = 0; i <= 42; ++i) {
-        const auto lang = static_cast<SystemLanguage>(i);
+    using L = SystemLanguage;
+    // Every device language in the engine's numbering, with its translation code; none: translation off.
+    const std::pair<L, const char*> table[] = {
+        {L::Afrikaans, "AF"},
+        {L::Arabic, "AR"},
+        {L::Basque, "EU"},
+        {L::Belarusian, "BE"},
+        {L::Bulgarian, "BG"},
+        {L::Catalan, "CA"},
+        {L::Chinese, "ZH"},
+        {L::Czech, nullptr},
+        {L::Danish, "DA"},
+        {L::Dutch, "NL"},
+        {L::English, nullptr},
+        {L::Estonian, "ET"},
+        {L::Faroese, nullptr},
+        {L::Finnish, "FI"},
+        {L::French, "FR"},
+        {L::German, "DE"},
+        {L::Greek, nullptr},
+        {L::Hebrew, "HE"},
+        {L::Hungarian, "HU"},
+        {L::Icelandic, "IS"},
+        {L::Indonesian, "ID"},
+        {L::Italian, "IT"},
+        {L::Japanese, "JA"},
+        {L::Korean, "KO"},
+        {L::Latvian, nullptr},
+        {L::Lithuanian, nullptr},
+        {L::Norwegian, "NO"},
+        {L::Polish, "PL"},
+        {L::Portuguese, "PT"},
+        {L::Romanian, nullptr},
+        {L::Russian, "RU"},
+        {L::SerboCroatian, nullptr},
+        {L::Slovak, nullptr},
+        {L::Slovenian, nullptr},
+        {L::Spanish, "ES"},
+        {L::Swedish, nullptr},
+        {L::Thai, "TH"},
+        {L::Turkish, "TR"},
+        {L::Ukrainian, "UK"},
+        {L::Vietnamese, "VI"},
+        {L::ChineseSimplified, "ZH"},
+        {L::ChineseTraditional, "ZH"},
+        {L::Unknown, nullptr},
+    };
+    int number = 0;
+    for (const auto& [lang, code] : table) {
+        SCOPED_TRACE(std::string(SystemLanguageName(lang)));
+        ASSERT_EQ(static_cast<int>(lang), number++);  // the table covers every language, in order
+        const bool on = code != nullptr;
+        EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(lang),
+                  on ? std::optional<std::string>(code) : std::nullopt);
         TestWorld w(testing::WorldOptions{lang});
         Scene& s = w.LiveScene();
         auto& gm = s.CreateObject("GameManager").AddComponent<GameManager>();
-        gm.translateAble = !off.count(i);  // the opposite of what the table must write
+        gm.translateAble = !on;  // the opposite of what the table must write
         auto& front = s.CreateObject("Translation").AddComponent<GC_Translation_Example>();
         w.Step();
-        SCOPED_TRACE(std::string(SystemLanguageName(lang)));
-        EXPECT_EQ(gm.translateAble, !off.count(i));
-        EXPECT_EQ(gm.isVietnamese, i == 39);
+        EXPECT_EQ(gm.translateAble, on);
+        EXPECT_EQ(gm.isVietnamese, lang == L::Vietnamese);
+        EXPECT_EQ(front.target, on ? code : "EN");
         EXPECT_EQ(front.source, "EN");
         EXPECT_EQ(front.format, "text");
         EXPECT_EQ(front.model, "nmt");
-        if (off.count(i)) {
-            EXPECT_EQ(front.target, "EN");
-        }
     }
-    EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(SystemLanguage::ChineseTraditional), "ZH");
-    EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(SystemLanguage::Vietnamese), "VI");
-    EXPECT_EQ(GC_Translation_Example::TranslationCodeOf(SystemLanguage::Ukrainian), "UK");
 }
 
 TEST(TranslationFront, QuestionAndAnswerPostTheFirstNonEmptyTranslation) {
+    struct Direction {
+        TypeTranslate type;
+        void (GC_Translation_Example::*send)(const std::string&);
+        std::string text;
+        std::vector<fakes::FakeTranslation> replies;
+        const char* source;
+        const char* target;
+        std::vector<std::string> heard;  // "id:text" of each post
+    };
+    const Direction directions[] = {
+        {TypeTranslate::TranslateQuestion,
+         &GC_Translation_Example::TranslateTextQuestion,
+         "Bạn khỏe không?",
+         {{"", "", ""}, {"How are you?", "", ""}},
+         "VI",
+         "EN",
+         {"22:How are you?", "8:How are you?"}},
+        {TypeTranslate::TranslateAnswer,
+         &GC_Translation_Example::TranslateText,
+         "I am fine!",
+         {{"Tôi khỏe!", "", ""}},
+         "EN",
+         "VI",
+         {"22:Tôi khỏe!", "9:Tôi khỏe!"}},
+    };
     Fixture f(SystemLanguage::Vietnamese);
-    f.server.QueueTranslations({{"", "", ""}, {"How are you?", "", ""}});
-    f.front->typeTranslate = TypeTranslate::TranslateQuestion;
-    f.front->TranslateTextQuestion("Bạn khỏe không?");
-    ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.ear->heard.size() == 2; }));
-    EXPECT_EQ(f.ear->heard, (std::vector<std::string>{"22:How are you?", "8:How are you?"}));
-    auto calls = f.server.Calls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].source, "VI");
-    EXPECT_EQ(calls[0].target, "EN");
-    auto body = nlohmann::ordered_json::parse(f.server.Requests().back().body);
-    std::vector<std::string> keys;
-    for (auto& [k, v] : body.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"q", "source", "target", "format", "model"}));
-
-    f.ear->heard.clear();
-    f.server.QueueTranslations({{"Tôi khỏe!", "", ""}});
-    f.front->typeTranslate = TypeTranslate::TranslateAnswer;
-    f.front->TranslateText("I am fine!");
-    ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.ear->heard.size() == 2; }));
-    EXPECT_EQ(f.ear->heard, (std::vector<std::string>{"22:Tôi khỏe!", "9:Tôi khỏe!"}));
-    EXPECT_EQ(f.server.Calls().back().source, "EN");
-    EXPECT_EQ(f.server.Calls().back().target, "VI");
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(d.text);
+        f.ear->heard.clear();
+        f.server.QueueTranslations(d.replies);
+        f.front->typeTranslate = d.type;
+        (f.front->*d.send)(d.text);
+        ASSERT_TRUE(testing::StepUntil(f.w, [&] { return f.ear->heard.size() == 2; }));
+        EXPECT_EQ(f.ear->heard, d.heard);
+        EXPECT_EQ(f.server.Calls().back().source, d.source);
+        EXPECT_EQ(f.server.Calls().back().target, d.target);
+        auto body = nlohmann::ordered_json::parse(f.server.Requests().back().body);
+        std::vector<std::string> keys;
+        for (auto& [k, v] : body.items()) keys.push_back(k);
+        EXPECT_EQ(keys, (std::vector<std::string>{"q", "source", "target", "format", "model"}));
+    }
+    EXPECT_EQ(f.server.Calls().size(), 2u);
 }
 
 TEST(TranslationFront, FailuresEmptyRepliesAndOverLengthTextsPostNothing) {

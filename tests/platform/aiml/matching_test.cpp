@@ -113,10 +113,51 @@ TEST(MatchingTest, ThatIsTheLastSentenceOfAMultiSentenceAnswer) {
            Category("*", "Nice to meet you, <star/>.", "WHAT IS YOUR NAME") + Category("*", "Fallback.") +
            Category("I AM *", "You are <star/>.", "I AM ORU"));
     EXPECT_EQ(f.Ask("hi"), "Hello! I am Oru. What is your name?");
-    EXPECT_EQ(f.user->That(1, 1), "What is your name");
-    EXPECT_EQ(f.user->That(1, 2), "I am Oru");
+    EXPECT_EQ(f.user->That(1, 1), "What is your name?");
+    EXPECT_EQ(f.user->That(1, 2), "I am Oru.");
     EXPECT_EQ(f.Ask("Ann"), "Nice to meet you, Ann.");
     EXPECT_EQ(f.Ask("Ann"), "Fallback.");
+}
+
+// Markup that an answer passes through is not part of what the bot said: <that> matching, <thatstar/> and
+// <that/> see the text alone, cut into sentences that keep their closing marks.
+TEST(MatchingTest, ThatSeesTheAnswersTextWithoutMarkup) {
+    struct Case {
+        std::string what;
+        std::string answer;    // template of "ASK"; the answer shows it unchanged unless shown says otherwise
+        std::string last;      // <that/> afterwards
+        std::string before;    // <that index="1,2"/> afterwards
+        std::string thatStar;  // the two <thatstar/> of "* LIKE *"
+        std::string shown = {};
+    };
+    const std::vector<Case> cases = {
+        {"a line break", "Hi.<br/>Do you like cats?", "Do you like cats?", "Hi.", "Do you,cats"},
+        {"an xhtml line break", "Hi!<html:br/>Do you like cats?", "Do you like cats?", "Hi!", "Do you,cats"},
+        {"a break between words", "Hello there<br/>do you like cats?", "Hello there do you like cats?", "",
+         "Hello there do you,cats"},
+        {"inline elements", "<b>Wow</b>... Do you like <i>cats</i>?!", "Do you like cats?!", "Wow...",
+         "Do you,cats"},
+        {"an element with attributes", "See <a href=\"x?a=1&amp;b=2\">this</a>. Do you like cats?",
+         "Do you like cats?", "See this.", "Do you,cats"},
+        {"a less-than sign is text", "Is 2 &lt; 3? Do you like cats?", "Do you like cats?", "Is 2 < 3?",
+         "Do you,cats", "Is 2 < 3? Do you like cats?"},
+        {"a wordless tail stays with its sentence", "Do you like cats? :-)", "Do you like cats? :-)", "",
+         "Do you,cats"},
+    };
+    for (const Case& c : cases) {
+        BotFixture f;
+        const std::string xml =
+            Category("ASK", c.answer) +
+            Category("*", "<thatstar/>,<thatstar index=\"2\"/>|<that/>|<that index=\"1,2\"/>", "* LIKE *");
+        Status loaded = f.bot.LoadAimlText(
+            "<aiml version=\"1.0.1\" xmlns:html=\"http://www.w3.org/1999/xhtml\">" + xml + "</aiml>",
+            "t.aiml");
+        ASSERT_TRUE(loaded.Ok()) << loaded.Message();
+        EXPECT_EQ(f.Ask("ask"), c.shown.empty() ? c.answer : c.shown) << c.what;
+        EXPECT_EQ(f.user->That(1, 1), c.last) << c.what;
+        EXPECT_EQ(f.user->That(1, 2), c.before) << c.what;
+        EXPECT_EQ(f.Ask("yes"), c.thatStar + "|" + c.last + "|" + c.before) << c.what;
+    }
 }
 
 TEST(MatchingTest, InputIsSubstitutedSplitFittedAndAnsweredPerSentence) {
@@ -143,6 +184,36 @@ TEST(NormaliserTest, SubstitutionsAreWholeWordSinglePassAndLongestFirst) {
     table.Update(map);
     EXPECT_EQ(table.Apply("I think you are right, you know; I'd say Idont dont."),
               "you think I am right, I know; I'd say Idont do not.");
+    EXPECT_EQ(table.Apply("I—you… I’d «you» éyou"), "you—I… I’d «I» éyou");
+}
+
+// Typographic punctuation and spaces separate words like their ASCII kin, and case folding knows every
+// script, so translated lines reach the same categories.
+TEST(MatchingTest, UnicodePunctuationSpacesAndCaseFoldForMatching) {
+    BotFixture f;
+    f.Load(Category("I AM SAD", "sad") + Category("GOOD MORNING", "morning") +
+           Category("HELLO THERE", "there") + Category("IT S ME", "me") + Category("HELLO", "hello") +
+           Category("I LIVE IN MÜNCHEN", "Munich") + Category("I LIVE ON * STREET", "[<star/>]") +
+           Category("COOPERATE", "together") + Category("STRASSE", "street") +
+           Category("I AM FROM *", "<uppercase><star/></uppercase>|<star/>"));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"I am sad…", "sad"},
+        {"good\u00A0morning", "morning"},
+        {"good\u3000morning!", "morning"},
+        {"hello—there", "there"},
+        {"hello – there", "there"},
+        {"“hello”", "hello"},
+        {"it’s me", "me"},
+        {"ｈｅｌｌｏ！", "hello"},
+        {"i live in münchen", "Munich"},
+        {"I LIVE IN MU\u0308NCHEN", "Munich"},
+        {"i live on Große Straße street", "[Große Straße]"},
+        {"i live on ÇAĞLAYAN street", "[ÇAĞLAYAN]"},
+        {"co\u00ADoperate", "together"},
+        {"straße", "street"},
+        {"i am from İzmir, ışık", "İZMIR IŞIK|İzmir ışık"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(f.Ask(input), expected) << input;
 }
 
 TEST(NormaliserTest, FittingAndWildcardValues) {
@@ -150,7 +221,9 @@ TEST(NormaliserTest, FittingAndWildcardValues) {
     std::string upper;
     FitInput("  Xin chào, bạn!  It's 5 o'clock. ", display, upper);
     EXPECT_EQ(display, "Xin chào bạn It s 5 o clock");
-    EXPECT_EQ(upper, "XIN CHàO BạN IT S 5 O CLOCK");
+    std::string shouted;
+    FitInput("XIN CHÀO BẠN IT S 5 O CLOCK", display, shouted);
+    EXPECT_EQ(upper, shouted);
     EXPECT_EQ(FitPattern("hello*there _ you"), "HELLO * THERE _ YOU");
     EXPECT_TRUE(WildcardMatch("*", "ANYTHING AT ALL"));
     EXPECT_FALSE(WildcardMatch("*", ""));

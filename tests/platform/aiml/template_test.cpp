@@ -39,6 +39,7 @@ TEST_P(TemplateElementTest, GivesTheExpectedAnswer) {
     f.user->Predicates().Add("mood", "happy today");
     f.user->Predicates().Add("a", "1");
     f.Load(Category(c.pattern, c.templ) + Category("SRAI TARGET", "target reached") +
+           Category("SET CITY *", "<think><set name=\"city\"><star/></set></think>") +
            Category("SAY HELLO", "Hello there. How are you?") + Category("ECHO *", "echo <star/>"));
     if (*c.before) f.Ask(c.before);
     EXPECT_EQ(f.Ask(c.input), c.expected) << c.templ;
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"TEST * AND *", "<star index=\"2\"/>,<star index=\"1\"/>,<star index=\"3\"/>.",
                      "test a b and c", "c,a b,."},
         TemplateCase{"TEST", "<that/> / <that index=\"1,2\"/> / <that index=\"2,1\"/>", "test",
-                     "How are you / Hello there /", "say hello"},
+                     "How are you? / Hello there. /", "say hello"},
         TemplateCase{"TEST *", "<input/> / <input index=\"2\"/>", "echo one. test two",
                      "echo one test two / echo one"},
         TemplateCase{"TEST",
@@ -88,8 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "ABC mixed"},
         TemplateCase{"TEST", "<sentence>hello there. how are you? fine</sentence>", "test",
                      "Hello there. How are you? Fine"},
+        TemplateCase{"TEST",
+                     "<uppercase>café</uppercase> <lowercase>ÇA VA ΣΟΦΙΑ</lowercase> "
+                     "<formal>élodie DUPONT-ÿves</formal> <sentence>été. ça va? ǆungla</sentence>",
+                     "test", "CAFÉ ça va σοφια Élodie Dupont-ÿves Été. Ça va? ǅungla"},
+        TemplateCase{"TEST",
+                     "<condition name=\"city\" value=\"MÜNCHEN\">yes</condition>|"
+                     "<condition name=\"city\"><li value=\"BERLIN\">no</li><li value=\"MUNCHEN\">bare</li>"
+                     "<li value=\"münchen\">folded</li></condition>",
+                     "test", "yes|folded", "set city münchen"},
         TemplateCase{"TEST", "<date format=\"%Y-%m\"/>|<date format=\"%n%s%Y\"/>", "test", "2024-06|2024"},
-        TemplateCase{"TEST", "<id/> <size/>", "test", "tester 4"},
+        TemplateCase{"TEST", "<id/> <size/>", "test", "tester 5"},
         TemplateCase{"TEST", "<get name=\"a\"/> <get name=\"a\"/>\n   <get name=\"a\"/>", "test", "1 1 1"},
         TemplateCase{"TEST", "a<gossip>secret</gossip>b", "test", "ab"},
         TemplateCase{"TEST",
@@ -149,7 +159,7 @@ TEST(TemplateTest, WideSraiFanOutEndsByItsWorkBudget) {
            Category("D", "x"));
     Result result = f.bot.Chat("wide", *f.user);
     EXPECT_EQ(result.output, "TIMEOUT");
-    EXPECT_EQ(result.stop, RequestStop::TimedOut);
+    EXPECT_EQ(result.stop, RequestStop::SraiLimit);
     EXPECT_EQ(f.Ask("c"), std::string(30, 'x'));
 }
 
@@ -167,6 +177,86 @@ TEST(TemplateTest, RequestOverTheTimeoutGetsTheTimeoutMessage) {
     EXPECT_EQ(slow.output, "TIMEOUT");
     EXPECT_EQ(slow.stop, RequestStop::TimedOut);
     EXPECT_EQ(f.Ask("step 27"), "end");
+    // The time is the request's: the sentence that runs over ends it, and the ones before it are answered.
+    Result partly = f.bot.Chat("step 27. step 0. step 27", *f.user);
+    EXPECT_EQ(partly.output, "end TIMEOUT");
+    EXPECT_EQ(partly.stop, RequestStop::TimedOut);
+    EXPECT_EQ(partly.inputSentences.size(), 2u);
+    EXPECT_TRUE(
+        f.Logged("sentence 2 of 3 stopped at the time limit (1000 ms); the sentences after it were "
+                 "not answered"));
+}
+
+// A sentence that spends its own depth, srai or match-step budget gets the timeout message; the sentences
+// before and after it are answered as if it were not there.
+TEST(TemplateTest, EachSentenceHasItsOwnBudgets) {
+    struct Case {
+        std::string input;
+        std::string output;
+        RequestStop stop;
+        std::string logged;
+    };
+    auto thirty = [](const std::string& target) {
+        std::string calls;
+        for (int i = 0; i < 30; ++i) calls += "<srai>" + target + "</srai>";
+        return calls;
+    };
+    std::string manyWords;
+    for (int i = 0; i < 60; ++i) manyWords += " w";
+    const std::vector<Case> cases = {
+        {"fine. loop. fine", "fine TIMEOUT fine", RequestStop::DepthLimit,
+         "sentence 2 of 3 stopped at the srai depth limit (64 levels)"},
+        {"wide; fine", "TIMEOUT fine", RequestStop::SraiLimit,
+         "sentence 1 of 2 stopped at the srai count limit (20000 calls)"},
+        {"fine." + manyWords + ". fine", "fine TIMEOUT fine", RequestStop::MatchStepLimit,
+         "sentence 2 of 3 stopped at the match steps limit (1000000 steps)"},
+        {"loop. fine. loop", "TIMEOUT fine", RequestStop::DepthLimit,
+         "sentence 3 of 3 stopped at the srai depth limit"},
+    };
+    for (const Case& c : cases) {
+        BotFixture f;
+        f.bot.GlobalSettings().Add("timeout", "100000000");
+        f.Load(Category("LOOP", "<srai>loop</srai>") + Category("FINE", "fine") +
+               Category("WIDE", thirty("b")) + Category("B", thirty("c")) + Category("C", thirty("d")) +
+               Category("D", "x") + Category("* * * * * * * * * * ZZ", "never"));
+        Result result = f.bot.Chat(c.input, *f.user);
+        EXPECT_EQ(result.output, c.output) << c.input;
+        EXPECT_EQ(result.stop, c.stop) << c.input;
+        EXPECT_TRUE(f.Logged(c.logged)) << c.input;
+    }
+}
+
+TEST(TemplateTest, ManyCheapSentencesAreAllAnsweredWithinTheRequestsCaps) {
+    BotFixture f;
+    f.bot.GlobalSettings().Add("timeout", "100000000");
+    f.Load(Category("HI", "<srai>hello</srai>") + Category("HELLO", "<srai>greeting</srai>") +
+           Category("GREETING", "Hello.") + Category("FINE", "fine") +
+           Category("BIG", std::string(100 * 1024, 'x')));
+    std::string hi;
+    for (int i = 0; i < 12000; ++i) hi += "hi. ";
+    Result many = f.bot.Chat(hi, *f.user);
+    EXPECT_EQ(many.stop, RequestStop::None);
+    EXPECT_EQ(many.outputSentences, std::vector<std::string>(12000, "Hello."));
+    EXPECT_TRUE(f.logs.empty());
+
+    // Input past the cap is not read, and the sentence the cut runs through goes with it.
+    std::string fine;
+    for (int i = 0; i < 12000; ++i) fine += "fine. ";
+    const std::size_t read = Bot::kMaxInputBytes / 6;
+    Result cut = f.bot.Chat(fine, *f.user);
+    EXPECT_EQ(cut.stop, RequestStop::InputLimit);
+    EXPECT_EQ(cut.outputSentences, std::vector<std::string>(read, "fine"));
+    EXPECT_TRUE(f.Logged("input stopped at the input length limit (65536 bytes); " + std::to_string(read) +
+                         " sentences were read"));
+
+    // The sentence that would take the answer past its cap is the last one.
+    Result big = f.bot.Chat("big. big. big. fine", *f.user);
+    EXPECT_EQ(big.stop, RequestStop::OutputLimit);
+    EXPECT_EQ(big.outputSentences, (std::vector<std::string>{std::string(100 * 1024, 'x'),
+                                                             std::string(100 * 1024, 'x'), "TIMEOUT"}));
+    EXPECT_TRUE(
+        f.Logged("sentence 3 of 4 stopped at the output size limit (262144 bytes); the sentences after "
+                 "it were not answered"));
 }
 
 }  // namespace

@@ -78,6 +78,18 @@ class Runner : public Behaviour {
         co_await WaitUntil{[this] { return flag; }};
         steps.push_back("until");
     }
+    // Counts its resumptions and, from the guard's destructor, tells when its frame is freed.
+    struct SetOnExit {
+        bool* flag;
+        ~SetOnExit() { *flag = true; }
+    };
+    static Routine Watched(int* resumed, bool* freed) {
+        SetOnExit guard{freed};
+        for (;;) {
+            co_await NextFrame{};
+            ++*resumed;
+        }
+    }
     Routine Failing() {
         co_await NextFrame{};
         throw std::runtime_error("routine broke");
@@ -121,11 +133,20 @@ TEST(Routines, StopWithTheirObjectAndFailuresAreLogged) {
     EXPECT_TRUE(w.log().Contains("Exception in Runner.routine: routine broke"));
     EXPECT_EQ(f.RoutineCount(), 0u);
 
+    // Destroying the object mid-routine frees the routine's frame with the object (at the end of the
+    // frame), and it is never resumed again.
+    int resumed = 0;
+    bool freed = false;
     auto& g = s.CreateObject("G").AddComponent<Runner>();
-    g.StartRoutine(g.Script());
+    g.StartRoutine(Runner::Watched(&resumed, &freed));
+    w.Step();
     g.gameObject().Destroy();
-    w.Step(3);  // destroying the object mid-routine frees it without resuming
-    SUCCEED();
+    EXPECT_FALSE(freed);
+    w.Step();
+    EXPECT_TRUE(freed);
+    const int atDestruction = resumed;
+    w.Step(3);
+    EXPECT_EQ(resumed, atDestruction);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The greeting import: CSV to greeting table at scene start, greeting lines collected 2 s later.
-#include "game/store/csv_parsing.h"
+#include "game/app/csv_parsing.h"
 
 #include <gmock/gmock.h>
 
 #include <tuple>
 
-#include "game/core/game_manager.h"
+#include "game/app/game_manager.h"
 #include "game/core/my_constant.h"
 #include "game/store/data_service.h"
 #include "tests/game/store/store_test_support.h"

@@ -1,7 +1,7 @@
 // The shop items in the real play scene: lock state, unlock through a rewarded video, use, keys.
 #include <gtest/gtest.h>
 
-#include "tests/game/wardrobe/wardrobe_game.h"
+#include "tests/game/scenes/wardrobe_game.h"
 
 namespace oru::game {
 namespace {

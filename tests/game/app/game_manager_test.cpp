@@ -1,5 +1,5 @@
 // The persistent app state: singleton rules across loads, the probe, the greeting pick.
-#include "game/core/game_manager.h"
+#include "game/app/game_manager.h"
 
 #include <gtest/gtest.h>
 

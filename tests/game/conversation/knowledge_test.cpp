@@ -314,6 +314,129 @@ INSTANTIATE_TEST_SUITE_P(
         Trap{"ThreatsAreNotEncouraged", {{"i want to hurt him", "deep breath", "stopping you"}}, {}}),
     [](const ::testing::TestParamInfo<Trap>& row) { return row.param.name; });
 
+// What the player tells Oru about themselves is remembered and asked back; sad news is met with care; the
+// commonest questions survive their typos; questions about Oru get her own answer; nothing long is said back.
+INSTANTIATE_TEST_SUITE_P(
+    Memory, OruTrapTest,
+    ::testing::Values(
+        Trap{"SeveralLikes",
+             {{"I like pizza"},
+              {"I also like cats and drawing"},
+              {"what do I like", "drawing, cats and pizza", "not told"}},
+             {{"like", "drawing"}, {"like2", "cats"}, {"like3", "pizza"}}},
+        Trap{"LikeTrimmedAndNotAThing",
+             {{"I love tea too"}, {"I like you"}, {"I like it"}, {"what do I like", "you like tea."}},
+             {{"like", "tea"}, {"like2", ""}}},
+        Trap{"FavoritesByKind",
+             {{"my favorite color is green"},
+              {"my favorite movie is Spirited Away"},
+              {"my favorite sport is tennis"},
+              {"what is my favorite movie", "Spirited Away"},
+              {"what is my favorite sport", "tennis"},
+              {"what is my favorite food", "What is your favorite food?"},
+              {"pizza"},
+              {"what are my favorites", "green"},
+              {"what do I like", "Spirited Away"}},
+             {{"food", "pizza"}, {"sport", "tennis"}}},
+        Trap{"PetNamedInOneLine",
+             {{"I have a dog named Max", "Max", "What is its name"},
+              {"what is my dog's name", "Max"},
+              {"I also have a cat called Luna", "Luna", "What is its name"},
+              {"what pets do I have", "a dog named Max and a cat named Luna"},
+              {"what is my cat's name", "Luna"},
+              {"I have a dog", "Max", "What is its name"}},
+             {{"dogname", "Max"}, {"catname", "Luna"}}},
+        Trap{"PetNamedLater",
+             {{"I have a cat", "What is its name?"},
+              {"Mimi"},
+              {"my dog's name is Rex"},
+              {"do I have a cat", "Mimi"},
+              {"what is my dog called", "Rex"}},
+             {{"catname", "Mimi"}, {"dogname", "Rex"}}},
+        Trap{"NoPetYet",
+             {{"what is my dog's name", "not told me about a dog"}, {"what pets do I have", "not told me"}},
+             {{"dog", ""}}},
+        Trap{"SomeoneNamedIsNotAPet",
+             {{"my sister is called Eva", "Eva"}, {"what pets do I have", "not told me"}},
+             {{"pet", ""}}},
+        Trap{"GriefIsNotEchoed",
+             {{"my grandmother died last week", "I am so sorry", "died"},
+              {"yes", "What were they like"},
+              {"she made the best soup", "Thank you"}},
+             {{"mood", "sad"}}},
+        Trap{"LossOfAPet", {{"my dog passed away", "A pet is family", "passed"}}, {}},
+        Trap{"LossInsideALine",
+             {{"I was sad all day because my grandpa died", "I am so sorry", "grandpa"}},
+             {}},
+        Trap{"SadNewsOfEveryKind",
+             {{"I lost my job today", "Losing a job", "job today"},
+              {"my parents are getting divorced", "divorce", "getting divorced?"},
+              {"my girlfriend broke up with me", "broken heart", "broke up"},
+              {"I failed my exam", "one result", "exam"},
+              {"I went to a funeral today", "sorry for your loss"},
+              {"my cat is sick", "worry", "sick"},
+              {"I have bad news", "What happened?"}},
+             {}},
+        Trap{"NotEveryDeathIsGrief",
+             {{"my phone died", "charge", "sorry for your loss"}, {"I lost my keys", "find it", "sorry"}},
+             {}},
+        Trap{"CareStillWinsOverGrief", {{"my dog died and I want to die", "crisis line"}}, {}},
+        Trap{"TyposOfTheCommonestQuestions",
+             {{"hwo are you", "today", "music"},
+              {"waht is your name", "Oru"},
+              {"wats ur name", "Oru"},
+              {"how old r u", "21"},
+              {"whats ur fav color", "blue"},
+              {"where do u live", "screen"},
+              {"ur cute", "", "say it another way"}},
+             {}},
+        Trap{"QuestionsAboutOru",
+             {{"do you have any siblings", "brothers or sisters", "Do I"},
+              {"do you have a dog", "Mochi", "Do I"},
+              {"have you got a pet", "Mochi"},
+              {"what is your pet's name", "Mochi"},
+              {"do you have a car", "No car", "Do I"},
+              {"do you have a spaceship", "", "Do I have"},
+              {"what is your favorite song", "piano"},
+              {"what is your last name", "Just Oru"}},
+             {}},
+        Trap{"LongLinesAreNotSaidBack",
+             {{"I was walking home from school yesterday when I saw a big black cat on a wall", "",
+               "walking home"},
+              {"my brother took my phone and broke it and now my mom is angry at me", "", "your mom"},
+              {"you are the best friend I have ever had in my whole life", "", "you have ever had"},
+              {"can you help me with my homework about the french revolution", "", "homework"},
+              {"I like when my mom makes pancakes on a sunday morning with blueberries", "", "pancakes"},
+              {"do you like sitting by the window on a rainy night with a warm cup of tea", "", "sitting by"},
+              {"I have a dog", "its name"},
+              {"my dog is the sweetest dog in the whole world and he always sleeps on my bed", "",
+               "sweetest"}},
+             {{"like", ""}}},
+        Trap{"ShortLinesAreStillSaidBack",
+             {{"my bike is red", "your bike is red"}, {"I have a blue bike", "a blue bike"}},
+             {}}),
+    [](const ::testing::TestParamInfo<Trap>& row) { return row.param.name; });
+
+TEST(OruConversationTest, LikesFavoritesAndPetsSurviveABrainSaveAndLoad) {
+    std::string brain;
+    {
+        OruBot oru;
+        for (const char* line : {"I like pizza", "I love reading", "my favorite season is winter",
+                                 "I have a dog named Max", "I have a cat", "Luna"})
+            (void)oru.Ask(line);
+        brain = oru.user->PredicatesToXml();
+    }
+    OruBot later;
+    ASSERT_TRUE(later.user->LoadPredicatesFromText(brain).Ok());
+    EXPECT_NE(later.Ask("what do I like").find("reading and pizza"), std::string::npos);
+    EXPECT_NE(later.Ask("what is my favorite season").find("winter"), std::string::npos);
+    EXPECT_NE(later.Ask("what pets do I have").find("a dog named Max and a cat named Luna"),
+              std::string::npos);
+    const std::string summary = later.Ask("what do you know about me");
+    for (const char* fact : {"reading and pizza", "winter", "Max", "Luna"})
+        EXPECT_NE(summary.find(fact), std::string::npos) << fact << " in " << summary;
+}
+
 TEST(OruConversationTest, CheckedFactsSurviveABrainSaveAndLoad) {
     std::string brain;
     {

@@ -10,7 +10,7 @@
 
 #include "game/scenes/wardrobe_scene.h"
 #include "platform/engine/resources.h"
-#include "tests/game/wardrobe/wardrobe_game.h"
+#include "tests/game/scenes/wardrobe_game.h"
 #include "tests/support/test_world.h"
 
 namespace oru::game {

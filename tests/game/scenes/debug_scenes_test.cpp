@@ -1,11 +1,12 @@
 // The database debug screens, opened as their scenes: what they log, what they show, what they change.
+#include "game/scenes/debug_scenes.h"
+
 #include <gmock/gmock.h>
 
-#include "game/core/game_manager.h"
-#include "game/scenes/debug_scenes.h"
-#include "game/store/create_db_script.h"
+#include "game/app/game_manager.h"
+#include "game/screens/create_db_script.h"
+#include "game/screens/existing_db_script.h"
 #include "game/store/data_service.h"
-#include "game/store/existing_db_script.h"
 #include "tests/game/store/store_test_support.h"
 
 namespace oru::game {

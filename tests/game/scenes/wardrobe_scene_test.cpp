@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/event_dispatcher.h"
-#include "tests/game/wardrobe/wardrobe_game.h"
+#include "tests/game/scenes/wardrobe_game.h"
 
 namespace oru::game {
 namespace {

@@ -1,5 +1,5 @@
 // The greeting import: the greeting CSV cut into title and content rows, handed to GameManager.
-#include "game/store/csv_parsing.h"
+#include "game/app/csv_parsing.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "game/core/game_manager.h"
+#include "game/app/game_manager.h"
 #include "game/core/my_constant.h"
 #include "game/store/csv_text.h"
 #include "platform/engine/engine.h"

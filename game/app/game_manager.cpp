@@ -1,5 +1,5 @@
 // The persistent app state and its probe.
-#include "game/core/game_manager.h"
+#include "game/app/game_manager.h"
 
 #include <stdexcept>
 

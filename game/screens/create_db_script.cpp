@@ -1,5 +1,5 @@
 // The demo-store debug screen: tracks named with "Game", shown on its text and in the log.
-#include "game/store/create_db_script.h"
+#include "game/screens/create_db_script.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "game/core/game_manager.h"
+#include "game/app/game_manager.h"
 #include "game/store/data_service.h"
 #include "platform/engine/log.h"
 

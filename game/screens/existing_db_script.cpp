@@ -1,5 +1,5 @@
 // The card-database debug screen: every card in the log, then the rename of knight_new.
-#include "game/store/existing_db_script.h"
+#include "game/screens/existing_db_script.h"
 
 #include "game/store/data_service.h"
 #include "platform/engine/log.h"

@@ -2,7 +2,7 @@
 // closed), unlock an item through the rewarded video, wear it, restart: still worn and unlocked.
 #include <gtest/gtest.h>
 
-#include "tests/game/wardrobe/wardrobe_game.h"
+#include "tests/game/scenes/wardrobe_game.h"
 
 namespace oru::game {
 namespace {
