@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/cloud/json_fields.h"
 #include "platform/cloud/redact.h"
 #include "platform/net/url.h"
 
@@ -18,11 +19,6 @@ constexpr std::size_t kMaxReplyBytes = 1u << 20;
 constexpr std::size_t kTokensRemembered = 4;
 // When a reply gives no lifetime, renew soon rather than trust a token for an hour.
 constexpr std::chrono::seconds kUnknownLifetime{600};
-
-std::string StringAt(const json& object, const char* name) {
-    const auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 struct ReadToken {
     std::string token;

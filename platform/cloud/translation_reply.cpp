@@ -3,15 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/cloud/json_fields.h"
+
 namespace oru::cloud {
 namespace {
 
 using nlohmann::json;
-
-std::string StringAt(const json& object, const char* name) {
-    const auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 // The reason of a Google error body: the ErrorInfo detail when there is one (API_KEY_INVALID),
 // else the first legacy "errors" entry (userRateLimitExceeded, invalid).

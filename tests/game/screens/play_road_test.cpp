@@ -12,93 +12,13 @@
 #include "platform/adsdk/ad_house.h"
 #include "tests/fakes/fake_http_server.h"
 #include "tests/fakes/fake_translation_server.h"
+#include "tests/game/play_game.h"
 #include "tests/support/net_world.h"
 
 namespace oru::game {
 namespace {
 
 using testing::TestWorld;
-
-GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) {
-    for (const auto& o : list) {
-        if (o->name() == name) return o.get();
-        if (auto* f = FindIn(o->children(), name)) return f;
-    }
-    return nullptr;
-}
-// Any object by name, active or not.
-GameObject* FindAny(std::string_view name) {
-    for (Scene* s : Engine::Current().OpenScenes())
-        if (auto* f = FindIn(s->roots(), name)) return f;
-    return nullptr;
-}
-
-// A world with the game's scenes, probes pointed at a fake that answers or refuses.
-class Game {
-  public:
-    explicit Game(SystemLanguage language = SystemLanguage::English, bool online = true)
-        : w(testing::WorldOptions{language}) {
-        probe.Route("GET", "/", fakes::FakeReply::Status(200, "ok"));
-        probe.Route("GET", "/generate_204", fakes::FakeReply::Status(204));
-        EXPECT_TRUE(probe.Start());
-        EXPECT_TRUE(translate.Start());
-        SetOnline(online);
-        w.settings.Set("translate.key", "test-key");
-        w.settings.Set("translate.url", translate.BaseUrl());
-        Restart();
-    }
-    void SetOnline(bool online) {
-        const std::string base = online ? probe.BaseUrl() : "http://127.0.0.1:1";
-        w.settings.Set("probe.url", base + "/");
-        w.settings.Set("probe.generate204_url", base + "/generate_204");
-        if (w_started) {
-            w.engine().MutableConfig().Set("probe.url", base + "/");
-            w.engine().MutableConfig().Set("probe.generate204_url", base + "/generate_204");
-        }
-    }
-    void Restart() {
-        w.Restart([](Engine& e) { RegisterScenes(e); });
-        w_started = true;
-        testing::ConnectNet(w);
-        EXPECT_TRUE(w.engine().LoadScene(kStartScene));
-    }
-    MainMenu* Menu() {
-        GameObject* o = GameObject::Find("MainMenu");
-        return o ? o->GetComponent<MainMenu>() : nullptr;
-    }
-    Button& ButtonNamed(std::string_view name) {
-        GameObject* o = GameObject::Find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o->GetComponent<Button>();
-    }
-    bool InPlayScene() { return w.engine().ActiveScene()->name() == MyConstant::namePlayScene; }
-    void AnswerQuestionsAndWaitForPlay() {
-        w.Step();  // the menu starts
-        ButtonNamed("btNu").Click();
-        ButtonNamed("bt15_18").Click();
-        for (int i = 0; i < 120 && !InPlayScene(); ++i) w.Step();
-        ASSERT_TRUE(InPlayScene());
-        w.Step(2);  // the play scene's start steps
-    }
-    MenuGamePlay& Play() { return *GameObject::Find("Menu")->GetComponent<MenuGamePlay>(); }
-    InputField& Input() { return *GameObject::Find("InputField")->GetComponent<InputField>(); }
-    std::vector<std::string> Bubbles() {
-        std::vector<std::string> out;
-        GameObject& content = *Play().contentChatUI;
-        for (std::size_t i = 0; i < content.ChildCount(); ++i)
-            out.push_back(content.GetChild(i)->GetComponent<Text>()->text());
-        return out;
-    }
-    void Say(const std::string& line) {
-        Input().SetText(line);
-        ButtonNamed("SendButton").Click();
-    }
-
-    fakes::FakeHttpServer probe;
-    fakes::FakeTranslationServer translate;
-    TestWorld w;
-    bool w_started = false;
-};
 
 TEST(StartMenu, FirstStartAsksGenderThenAgeAndOpensThePlaySceneAtNinetyPercent) {
     Game g;
@@ -115,7 +35,7 @@ TEST(StartMenu, FirstStartAsksGenderThenAgeAndOpensThePlaySceneAtNinetyPercent) 
     // Wait at the age question until the loading holds at 90%: nothing opens without an answer.
     for (int i = 0; i < 60; ++i) g.w.Step();
     EXPECT_FALSE(g.InPlayScene());
-    auto* label = FindAny("textLoading")->GetComponent<Text>();
+    auto label = FindAny("textLoading")->GetComponent<Text>();
     EXPECT_EQ(label->text(), "Loading 90%");
     const auto prefsBefore = g.w.engine().Prefs().GetInt(std::string(MyConstant::keyGioiTinh));
     g.ButtonNamed("bt18").Click();  // the answer after 90% opens the gate at once
@@ -154,6 +74,23 @@ TEST(StartMenu, AnswersBeforeNinetyPercentWaitForTheLoadAndAReturningUserSkipsTh
     EXPECT_TRUE(GameObject::Find("Loading"));
     for (int i = 0; i < 120 && !g.InPlayScene(); ++i) g.w.Step();
     EXPECT_TRUE(g.InPlayScene());
+}
+
+TEST(StartMenu, TheLoadingNumberHasAtMostSevenDigitsAndNoFloatNoise) {
+    const float threeQuarters = 0.9f * (3.0f / 4.0f);  // a load at its third step of four
+    const std::vector<std::pair<float, std::string>> cases = {
+        {threeQuarters * 100.0f, "67.5"},
+        {0.9f * (9.0f / 10.0f) * 100.0f, "81"},
+        {0.9f * 100.0f, "90"},
+        {0.5f * 100.0f, "50"},
+        {0.0f, "0"},
+        {0.9f, "0.9"},
+        {0.9f * (1.0f / 7.0f) * 100.0f, "12.85714"},
+        {1.0f / 3.0f, "0.3333333"},
+        {123456789.0f, "1.234568e+08"},
+        {-2.5f, "-2.5"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(MainMenu::FormatFloat(value), text) << value;
 }
 
 TEST(ChatRoad, TranslationOffAnswersInsideTheClick) {
@@ -266,6 +203,24 @@ TEST(ChatRoad, WithNoGreetingLineAtAllThereIsNoBubbleAndNothingToSpeak) {
     EXPECT_TRUE(g.Bubbles().empty());
     EXPECT_EQ(spoken, 0);
     EXPECT_TRUE(g.w.log().Texts(LogLevel::Error).empty());
+}
+
+TEST(ChatRoad, ABubbleTemplateWithoutItsPartsEndsTheCallbackWithAnErrorLineNotACrash) {
+    Game g(SystemLanguage::Vietnamese);
+    g.AnswerQuestionsAndWaitForPlay();
+    GameObject& bubble = *g.Play().prefabText;
+    g.w.engine().RequestDestroy(*bubble.GetComponent<TextChat>());
+    g.w.Step();
+    ASSERT_FALSE(bubble.GetComponent<TextChat>());
+    const std::size_t roots = g.w.engine().ActiveScene()->roots().size();
+    g.w.Advance(2.5);  // the greeting's timer reaches through the template
+    EXPECT_EQ(g.w.log().Texts(LogLevel::Error),
+              (std::vector<std::string>{"Exception in MenuGamePlay.AddTextChatbotBegin: \"" + bubble.name() +
+                                        "\" has no TextChat component"}));
+    EXPECT_EQ(g.w.engine().ActiveScene()->roots().size(), roots);  // the half-made copy went away
+    g.Say("xin chào");  // a bus listener fails the same way: the bus drops it, the game goes on
+    g.w.Step(5);
+    EXPECT_TRUE(g.Bubbles().empty());
 }
 
 TEST(PlayScreen, AShopOpensWithAnInterstitialAndItsWardrobeEventClosesOnlyIt) {
