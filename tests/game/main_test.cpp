@@ -1,10 +1,9 @@
 // The oru program itself: option errors end with the usage status, and the help says what options do.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -38,8 +37,8 @@ class OruProcess {
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int failed = posix_spawn(&pid_, ORU_BINARY, &files, nullptr, Pointers(argv).data(),
-                                       Pointers(envp).data());
+        const int failed =
+            posix_spawn(&pid_, ORU_BINARY, &files, nullptr, Pointers(argv).data(), Pointers(envp).data());
         posix_spawn_file_actions_destroy(&files);
         if (failed != 0) pid_ = -1;
     }
@@ -122,8 +121,9 @@ TEST(OruProgram, OptionErrorsAreUsageErrorsAndTheHelpSaysWhatTheOptionsDo) {
     EXPECT_NE(text.find("when the game stops"), std::string::npos) << text;
     EXPECT_EQ(text.find("needs --frames"), std::string::npos) << text;
 
-    OruProcess run({"--headless", "--fixed-step", "--frames", "3", "--data-dir", (dir.path() / "data").string()},
-                   {}, dir.path());
+    OruProcess run(
+        {"--headless", "--fixed-step", "--frames", "3", "--data-dir", (dir.path() / "data").string()}, {},
+        dir.path());
     EXPECT_EQ(run.Wait(30s), 0) << run.Err();
 }
 
