@@ -13,6 +13,7 @@
 #include "game/screens/menu_game_play.h"
 #include "game/screens/text_chat.h"
 #include "game/translation/gc_translation_example.h"
+#include "game/translation/language_translator_demo.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/widgets.h"
@@ -97,6 +98,7 @@ struct PlayParts {
     GameObject* stage = nullptr;  // the character's area
     MenuGamePlay* menu = nullptr;
     ChatWindowExampleMobileWeb* chat = nullptr;
+    LanguageTranslatorDemo* translator = nullptr;
 };
 
 struct Shop {
@@ -219,6 +221,16 @@ void BuildBanner(PlayParts& p) {
     p.menu->checkConnect = Ref<GameObject>(banner);
 }
 
+// The second translation front. The start menu whose labels it can translate lives in the start scene,
+// which is gone once this scene runs, so `mainMenu` stays unset here.
+void BuildTranslator(PlayParts& p, Scene& scene) {
+    Text& respon = Label(*p.root, "responText", {14, 8, 430, 26}, "", 17, kInkSoft);
+    respon.wrap = false;
+    p.translator = &scene.CreateObject("LanguageTranslatorDemo").AddComponent<LanguageTranslatorDemo>();
+    p.translator->responText = Ref<Text>(respon);
+    p.translator->menuPlay = Ref<MenuGamePlay>(p.menu);
+}
+
 void BuildPlayScene(SceneBuild& build) {
     auto parts = std::make_shared<PlayParts>();
     Scene& scene = build.scene();
@@ -231,6 +243,7 @@ void BuildPlayScene(SceneBuild& build) {
     build.AddStep([parts, &scene] { BuildInput(*parts, scene); });
     for (int i = 0; i < kTypeItemCount; ++i) build.AddStep([parts, i] { BuildShop(*parts, i); });
     build.AddStep([parts] { BuildBanner(*parts); });
+    build.AddStep([parts, &scene] { BuildTranslator(*parts, scene); });
 }
 
 }  // namespace

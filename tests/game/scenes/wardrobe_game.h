@@ -17,24 +17,14 @@
 #include "platform/engine/ui/vector_art.h"
 #include "platform/engine/ui/widgets.h"
 #include "tests/fakes/fake_http_server.h"
+#include "tests/game/play_game.h"
 #include "tests/support/net_world.h"
 
 namespace oru::game::wardrobe_testing {
 
-inline GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) {
-    for (const auto& o : list) {
-        if (o->name() == name) return o.get();
-        if (auto* f = FindIn(o->children(), name)) return f;
-    }
-    return nullptr;
-}
-
-// Any object of the open scenes by name, active or not.
-inline GameObject* FindAny(std::string_view name) {
-    for (Scene* s : Engine::Current().OpenScenes())
-        if (auto* f = FindIn(s->roots(), name)) return f;
-    return nullptr;
-}
+// Object lookups by name, shared with the play-scene tests.
+using game::FindAny;
+using game::FindIn;
 
 inline constexpr const char* kSlotNames[kTypeItemCount] = {"Hair",      "Eye",   "Top",   "Bottom",
                                                            "Underwear", "Socks", "Shoes", "Background"};
