@@ -134,7 +134,7 @@ void TokenCredentials::StartExchange() {
     request.maxResponseBytes = kMaxReplyBytes;
     ++exchangesStarted_;
     Log(SinkLevel::Debug, Prefix() + "token exchange " + std::to_string(exchangesStarted_) + ": POST " +
-                             net::RedactUrl(settings_.tokenUrl));
+                              net::RedactUrl(settings_.tokenUrl));
     exchange_ = http_.Send(std::move(request),
                            [this](net::HttpResponse response) { OnExchange(std::move(response)); });
 }
