@@ -88,8 +88,8 @@ void ChatbotMobileWeb::LoadBrain() {
 
 void ChatbotMobileWeb::KeepUnreadableBrainAside(const std::string& stored, const std::string& why) {
     const auto aside = BrokenCopyPath(Engine::Current().App().persistentDataPath / keyUserSettings);
-    const AtomicWriteResult written = AtomicWriteFile(aside, stored);
-    if (written.ok) {
+    const Status written = AtomicWriteFile(aside, stored);
+    if (written) {
         Log::WarningF("The stored brain could not be read ({}); kept aside as {}, Oru starts afresh", why,
                       aside.string());
         return;
@@ -98,7 +98,7 @@ void ChatbotMobileWeb::KeepUnreadableBrainAside(const std::string& stored, const
     Log::WarningF(
         "The stored brain could not be read ({}) nor kept aside ({}); it stays as it is and "
         "nothing Oru learns in this run is saved",
-        why, written.error);
+        why, written.Message());
 }
 
 std::string ChatbotMobileWeb::getOutput(const std::string& input) {

@@ -6,18 +6,15 @@
 #include <string>
 #include <string_view>
 
-namespace oru {
+#include "platform/base/result.h"
 
-struct AtomicWriteResult {
-    bool ok = false;
-    std::string error;  // empty when ok
-};
+namespace oru {
 
 // beforeRename, when given, runs after the temporary file is complete and may answer false to stop
 // (tests use it to stand for a crash at the worst moment; the old file must survive). The new file is
 // readable by its owner only: what the game saves is the player's own (name, age, likes).
-[[nodiscard]] AtomicWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string_view content,
-                                                const std::function<bool()>& beforeRename = {});
+Status AtomicWriteFile(const std::filesystem::path& path, std::string_view content,
+                       const std::function<bool()>& beforeRename = {});
 
 // A free name beside path for keeping an unreadable file aside: "<path>.broken-<unix seconds>", with
 // "-2", "-3", ... added when that name is taken, so an earlier copy is never replaced.
