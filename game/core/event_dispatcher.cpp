@@ -1,6 +1,8 @@
 // The event bus's table, delivery walk and pruning.
 #include "game/core/event_dispatcher.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 
 namespace oru::game {
@@ -36,7 +38,17 @@ void EventDispatcher::OnDestroy() {
 void EventDispatcher::RegisterListener(EventID eventID, BusListener callback) {
     auto& list = _listenersDict[static_cast<int>(eventID)];
     if (!list) list = std::make_shared<List>();
-    list->push_back(std::move(callback));
+    list->push_back(Entry{nextSeq_++, std::move(callback)});
+}
+
+// Index of the first entry numbered above seq; the hint is where it usually is.
+std::size_t EventDispatcher::FirstAfter(const List& list, std::uint64_t seq, std::size_t hint) {
+    if (hint <= list.size() && (hint == list.size() || list[hint].seq > seq) &&
+        (hint == 0 || list[hint - 1].seq <= seq))
+        return hint;
+    auto it = std::upper_bound(list.begin(), list.end(), seq,
+                               [](std::uint64_t s, const Entry& e) { return s < e.seq; });
+    return static_cast<std::size_t>(it - list.begin());
 }
 
 void EventDispatcher::PostEvent(EventID eventID, Component* sender, const BusParam& param) {
@@ -44,25 +56,37 @@ void EventDispatcher::PostEvent(EventID eventID, Component* sender, const BusPar
     if (it == _listenersDict.end()) return;
     const std::shared_ptr<List> hold = it->second;  // no allocation: a reference count
     List& list = *hold;
-    std::ptrdiff_t count = static_cast<std::ptrdiff_t>(list.size());
+    if (list.empty()) return;
+    // The listeners there are now; those registered during this delivery wait for the next one.
+    const std::uint64_t last = list.back().seq;
     const std::uint64_t epoch = tableEpoch_;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        if (i >= static_cast<std::ptrdiff_t>(list.size())) break;  // listeners removed under the walk
+    std::uint64_t done = 0;  // number of the listener called last
+    std::size_t i = 0;
+    while (true) {
         if (tableEpoch_ != epoch) {
             // A listener cleared the table or dropped this id: the rest of this list no longer listens.
             auto live = _listenersDict.find(static_cast<int>(eventID));
             if (live == _listenersDict.end() || live->second != hold) break;
         }
+        i = FirstAfter(list, done, i);
+        if (i >= list.size() || list[i].seq > last) break;
+        // A copy (no allocation): the listener may remove itself, or grow the list, as it runs.
+        const Entry current = list[i];
+        done = current.seq;
         bool failed = false;
         try {
-            // A copy (no allocation): the listener may remove itself, or grow the list, as it runs.
-            const BusListener current = list[static_cast<std::size_t>(i)];
-            current.Invoke(sender, param);
+            current.listener.Invoke(sender, param);
         } catch (...) {
             failed = true;
         }
-        if (!failed) continue;
-        if (i < static_cast<std::ptrdiff_t>(list.size())) list.erase(list.begin() + i);
+        if (!failed) {
+            ++i;
+            continue;
+        }
+        // The failing listener itself goes, wherever nested work has moved it (or nothing, if that
+        // work removed it already).
+        i = FirstAfter(list, done - 1, i);
+        if (i < list.size() && list[i].seq == done) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         if (list.empty()) {
             auto again = _listenersDict.find(static_cast<int>(eventID));
             if (again != _listenersDict.end() && again->second == hold) {
@@ -70,8 +94,6 @@ void EventDispatcher::PostEvent(EventID eventID, Component* sender, const BusPar
                 ++tableEpoch_;
             }
         }
-        --i;
-        --count;
     }
 }
 
@@ -80,7 +102,7 @@ void EventDispatcher::RemoveListener(EventID eventID, const BusListener& callbac
     if (it == _listenersDict.end()) return;
     List& list = *it->second;
     for (auto l = list.begin(); l != list.end(); ++l) {
-        if (*l == callback) {
+        if (l->listener == callback) {
             list.erase(l);
             if (list.empty()) {
                 _listenersDict.erase(it);
@@ -95,7 +117,7 @@ void EventDispatcher::RemoveRedundancies() {
     for (auto it = _listenersDict.begin(); it != _listenersDict.end();) {
         List& list = *it->second;
         for (std::size_t i = list.size(); i-- > 0;)
-            if (list[i].IsDead()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            if (list[i].listener.IsDead()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         if (list.empty()) {
             it = _listenersDict.erase(it);
             ++tableEpoch_;

@@ -32,11 +32,20 @@ class EventDispatcher : public Behaviour {
     void OnDestroy() override;
 
   private:
-    using List = std::vector<BusListener>;
+    // Each registration is numbered, so a delivery knows every listener it walks by its number: what
+    // a nested post or a removal does to the list cannot make it call one twice, skip one, or drop the
+    // wrong one when a listener fails. Numbers only grow along a list (it is appended to and erased from).
+    struct Entry {
+        std::uint64_t seq;
+        BusListener listener;
+    };
+    using List = std::vector<Entry>;
+    static std::size_t FirstAfter(const List& list, std::uint64_t seq, std::size_t hint);
     // Lists are shared with the deliveries that walk them, so a list emptied (and its entry removed)
     // by a nested post is not freed under the walk.
     std::unordered_map<int, std::shared_ptr<List>> _listenersDict;
     std::uint64_t tableEpoch_ = 0;  // moves whenever an entry leaves the table
+    std::uint64_t nextSeq_ = 1;
 };
 
 // The two entry points every component uses: the sender first, the id second.

@@ -1,7 +1,11 @@
 // The start menu's questions, its loading routine and the activation gate.
 #include "game/screens/main_menu.h"
 
-#include <cstdio>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "game/core/my_constant.h"
 #include "platform/engine/engine.h"
@@ -10,9 +14,22 @@
 namespace oru::game {
 
 std::string MainMenu::FormatFloat(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    return buffer;
+    const std::string full = fmt::format("{:.7g}", value);
+    if (!std::isfinite(value)) return full;
+    // The fewest digits that come within one step of a float of the value: single-precision
+    // arithmetic is off by that much (0.9 * 0.75 * 100 lands one step below 67.5), and the label
+    // should not show it as "67.49999".
+    const float magnitude = std::fabs(value);
+    const float step = std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude;
+    const bool fullHasExponent = full.find('e') != std::string::npos;
+    for (int digits = 1; digits < 7; ++digits) {
+        std::string shorter = fmt::format("{:.{}g}", value, digits);
+        if (!fullHasExponent && shorter.find('e') != std::string::npos) continue;
+        float back = 0;
+        const auto [end, ec] = std::from_chars(shorter.data(), shorter.data() + shorter.size(), back);
+        if (ec == std::errc() && std::fabs(back - value) <= step) return shorter;
+    }
+    return full;
 }
 
 void MainMenu::Start() {

@@ -26,7 +26,8 @@ class MainMenu : public Behaviour {
 
     void Start() override;
 
-    // The default text form of a single-precision number: general format, up to seven significant digits.
+    // The default text form of a single-precision number: general format, up to seven significant digits,
+    // and no more digits than it takes to tell the value from its float neighbours' noise.
     static std::string FormatFloat(float value);
 
     // For tests and the window's status line.

@@ -58,12 +58,20 @@ void MenuGamePlay::ShowBanner(bool show) {
     checkConnect->SetActive(show);
 }
 
-void MenuGamePlay::AddBubble(const std::string& text, TypeText type) {
-    GameObject& bubble = GameObject::Instantiate(*prefabText, nullptr);
-    bubble.GetComponent<TextChat>()->Show(text, type);
+void MenuGamePlay::ShowInLog(GameObject& bubble, const std::string& text, TypeText type) {
+    try {
+        bubble.GetComponent<TextChat>()->Show(text, type);
+    } catch (...) {
+        bubble.Destroy();  // a template without its bubble parts: no half-made copy is left behind
+        throw;
+    }
     bubble.SetParent(contentChatUI.Get());
     bubble.transform.localScale = {1, 1, 1};
     ScrollToBottom(*scrollRect);
+}
+
+void MenuGamePlay::AddBubble(const std::string& text, TypeText type) {
+    ShowInLog(GameObject::Instantiate(*prefabText, nullptr), text, type);
 }
 
 void MenuGamePlay::OnAddTextChatInput(const std::string& text) {
@@ -83,10 +91,7 @@ void MenuGamePlay::AddTextChatbotBegin() {
         bubble.Destroy();
         return;
     }
-    bubble.GetComponent<TextChat>()->Show(hello, TypeText::TextBot);
-    bubble.SetParent(contentChatUI.Get());
-    bubble.transform.localScale = {1, 1, 1};
-    ScrollToBottom(*scrollRect);
+    ShowInLog(bubble, hello, TypeText::TextBot);
     EventDispatcherExtension::PostEvent(this, EventID::OnPostTextToSpeed, hello);
 }
 

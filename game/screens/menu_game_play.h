@@ -42,6 +42,7 @@ class MenuGamePlay : public Behaviour {
     void AddTextChatbotBegin();
     void OnFailTranslateAnser(const std::string& ignored);
     void AddBubble(const std::string& text, TypeText type);
+    void ShowInLog(GameObject& bubble, const std::string& text, TypeText type);
     void ShowBanner(bool show);
     void OpenShop(Ref<GameObject>& panel);
 

@@ -18,11 +18,11 @@ TextChat::TextChat(const TextChat& o)
 void TextChat::Show(const std::string& t, TypeText type) {
     content = t;
     typeText = type;
-    text = Ref<Text>(GetComponent<Text>());
+    text = Ref<Text>(&*GetComponent<Text>());
     const bool bot = type == TypeText::TextBot;
     text->color = bot ? colorBot : colorUser;
     text->background = bot ? bubbleBot : bubbleUser;
-    if (auto* le = GetComponent<LayoutElement>())
+    if (auto le = GetComponent<LayoutElement>())
         le->align = bot ? LayoutElement::Align::Start : LayoutElement::Align::End;
     text->SetText((bot ? titleBot : titleUser) + t);
 }

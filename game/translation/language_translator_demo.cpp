@@ -156,6 +156,7 @@ Routine LanguageTranslatorDemo::CreateService() {
     cloud::TokenSettings tokenOption;
     tokenOption.apiKey = apiKey;
     tokenOption.tokenUrl = tokenUrl_;
+    tokenOption.serviceName = "Language Translator";
     auto credentials =
         std::make_shared<cloud::TokenCredentials>(tokenOption, url, net::HttpClient::Shared(), GameLogSink());
     while (!credentials->HasTokenData()) co_await NextFrame{};

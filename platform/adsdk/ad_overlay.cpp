@@ -65,7 +65,7 @@ Color Faded(Color c, float alpha) {
 void SetLabel(GameObject* button, const std::string& text, Color colour) {
     if (!button) return;
     if (GameObject* l = button->GetChild(0))
-        if (auto* t = l->GetComponent<Text>()) {
+        if (auto t = l->GetComponent<Text>()) {
             t->SetText(text);
             t->color = colour;
         }
@@ -151,8 +151,8 @@ void AdOverlay::Open(const AdCreative& creative, Mode mode, double seconds, std:
     endTime_ = now + seconds_;
     countdownDone_ = mode != Mode::Video;
 
-    if (auto* b = root->GetChild(0)) b->GetComponent<Image>()->color = Faded(creative.ink, 0.45f);
-    auto* cardImage = card_->GetComponent<Image>();
+    if (auto b = root->GetChild(0)) b->GetComponent<Image>()->color = Faded(creative.ink, 0.45f);
+    auto cardImage = card_->GetComponent<Image>();
     cardImage->color = creative.background;
     cardImage->borderColor = creative.accent;
     badge_->GetComponent<Text>()->SetText(std::string(badge));
@@ -186,7 +186,7 @@ void AdOverlay::Tick(double now) {
         bar->rect.anchorMax.x = std::clamp(done, 0.0f, 1.0f);
         Canvas::MarkDirty();
     }
-    auto* text = countdown_->GetComponent<Text>();
+    auto text = countdown_->GetComponent<Text>();
     if (left > 0) {
         text->SetText("Video ends in " + std::to_string(static_cast<int>(std::ceil(left - 1e-6))));
         return;
@@ -217,11 +217,11 @@ void AdOverlay::ShowBanner(const AdCreative& creative, bool atTop) {
     strip->rect.anchorMin = strip->rect.anchorMax = {0.5f, atTop ? 0.0f : 1.0f};
     strip->rect.offsetMin = {-160, atTop ? 0.0f : -50.0f};
     strip->rect.offsetMax = {160, atTop ? 50.0f : 0.0f};
-    auto* img = strip->GetComponent<Image>();
+    auto img = strip->GetComponent<Image>();
     img->color = creative.background;
     img->borderColor = creative.accent;
     img->borderWidth = 2;
-    if (auto* t = strip->GetChild(0)->GetComponent<Text>()) {
+    if (auto t = strip->GetChild(0)->GetComponent<Text>()) {
         t->SetText(creative.title);
         t->color = creative.ink;
     }

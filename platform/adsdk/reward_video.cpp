@@ -9,7 +9,7 @@ namespace oru::adsdk {
 
 RewardVideo& RewardVideo::Instance() {
     AdHouse& house = AdHouse::Current();
-    if (auto* v = house.GetComponent<RewardVideo>()) return *v;
+    if (auto v = house.GetComponent<RewardVideo>()) return *v;
     auto& v = house.gameObject().AddComponent<RewardVideo>();
     v.serial_ = house.NextSerial();
     return v;

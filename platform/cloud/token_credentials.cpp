@@ -133,7 +133,7 @@ void TokenCredentials::StartExchange() {
     request.timeout = settings_.timeout;
     request.maxResponseBytes = kMaxReplyBytes;
     ++exchangesStarted_;
-    Log(LogLevel::Debug, "Token exchange " + std::to_string(exchangesStarted_) + ": POST " +
+    Log(LogLevel::Debug, Prefix() + "token exchange " + std::to_string(exchangesStarted_) + ": POST " +
                              net::RedactUrl(settings_.tokenUrl));
     exchange_ = http_.Send(std::move(request),
                            [this](net::HttpResponse response) { OnExchange(std::move(response)); });
@@ -156,7 +156,8 @@ void TokenCredentials::OnExchange(net::HttpResponse response) {
             retryNotBefore_.reset();
             nextPause_ = settings_.retryAfter;
             Log(LogLevel::Debug,
-                "Token exchange " + std::to_string(exchangesStarted_) + " gave a token valid for " +
+                Prefix() + "token exchange " + std::to_string(exchangesStarted_) +
+                    " gave a token valid for " +
                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(read.lifetime).count()) +
                     " s");
             outcome = TokenOutcome{true, token_, response.status, {}};
@@ -166,7 +167,7 @@ void TokenCredentials::OnExchange(net::HttpResponse response) {
         }
     }
     if (!outcome.ok) {
-        outcome.error = Redact("token exchange failed: " + outcome.error);
+        outcome.error = Redact(Prefix() + "token exchange failed: " + outcome.error);
         // A token that is still valid stays in use; an expired one is gone.
         if (now >= expiresAt_) token_.clear();
         lastFailure_ = outcome;
@@ -186,6 +187,10 @@ void TokenCredentials::OnExchange(net::HttpResponse response) {
         waiting_.erase(found);
         if (done) done(outcome);
     }
+}
+
+std::string TokenCredentials::Prefix() const {
+    return settings_.serviceName.empty() ? std::string() : settings_.serviceName + " ";
 }
 
 void TokenCredentials::Log(LogLevel level, const std::string& line) const {

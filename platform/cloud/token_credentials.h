@@ -19,6 +19,7 @@ namespace oru::cloud {
 struct TokenSettings {
     std::string apiKey;  // empty: no exchange is ever made
     std::string tokenUrl = "https://iam.cloud.ibm.com/identity/token";
+    std::string serviceName;  // opens the log lines ("Language Translator token exchange failed: ...")
     std::chrono::milliseconds timeout{30'000};  // per exchange, connect included
     double renewAt = 0.8;                       // of a token's lifetime, when a use starts its renewal
     std::chrono::seconds retryAfter{30};        // first pause after a failed exchange, then doubled
@@ -73,6 +74,7 @@ class TokenCredentials {
     void StartExchange();
     void OnExchange(net::HttpResponse response);
     void Log(LogLevel level, const std::string& line) const;
+    [[nodiscard]] std::string Prefix() const;
 
     TokenSettings settings_;
     std::string serviceUrl_;

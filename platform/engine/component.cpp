@@ -29,10 +29,9 @@ Behaviour::~Behaviour() {
         for (const auto& t : timers_) e->CancelTimer(t.id);
 }
 
-std::string_view Behaviour::ClassName() const {
+std::string_view ShortTypeName(const std::type_info& ti) {
     // Demangled once per class; the cache lives for the process.
     static thread_local std::unordered_map<const std::type_info*, std::string> names;
-    const std::type_info& ti = typeid(*this);
     auto it = names.find(&ti);
     if (it == names.end()) {
         int status = 0;
@@ -43,6 +42,10 @@ std::string_view Behaviour::ClassName() const {
         it = names.emplace(&ti, std::move(name)).first;
     }
     return it->second;
+}
+
+std::string_view Behaviour::ClassName() const {
+    return ShortTypeName(typeid(*this));
 }
 
 void Behaviour::SetEnabled(bool on) {

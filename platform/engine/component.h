@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace oru {
 
 class GameObject;
 class Engine;
+template <class T>
+class Lookup;
+
+// A class's name without its namespaces, for log lines.
+std::string_view ShortTypeName(const std::type_info& type);
 
 class Component : public Object {
   public:
@@ -31,8 +37,9 @@ class Component : public Object {
     virtual std::unique_ptr<Component> Clone() const;
     bool IsAwake() const { return awake_; }
 
+    // The component of type T on the same object; reaching through a missing one throws.
     template <class T>
-    T* GetComponent() const;
+    Lookup<T> GetComponent() const;
 
   private:
     friend class GameObject;

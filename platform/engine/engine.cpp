@@ -95,7 +95,13 @@ void Engine::RunGuiPass() {
 
 void Engine::EndFrame() {
     if (shutDown_) return;
-    if (pendingActivation_) Activate(std::move(pendingActivation_));
+    if (pendingActivation_) {
+        Activate(std::move(pendingActivation_));
+        if (auto load = std::move(pendingLoad_)) {
+            load->progress_ = 1.0f;
+            load->done_ = true;
+        }
+    }
     RunDestructions();
     inFrame_ = false;
     std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r.IsLive(); });
@@ -393,9 +399,26 @@ std::unique_ptr<Scene> Engine::Build(std::string_view name, bool runAllSteps,
     return scene;
 }
 
+void Engine::CancelBackgroundLoads() {
+    auto cancel = [](SceneLoad& load) {
+        load.cancelled_ = true;
+        load.scene_.reset();
+        load.build_.reset();
+    };
+    for (auto& load : loads_) cancel(*load);
+    loads_.clear();
+    if (pendingLoad_) {
+        cancel(*pendingLoad_);
+        pendingLoad_.reset();
+        pendingActivation_.reset();
+    }
+}
+
 bool Engine::LoadScene(std::string_view name) {
     auto scene = Build(name, true, nullptr);
     if (!scene) return false;
+    // The newest load wins: a background load still pending would replace this scene again later.
+    CancelBackgroundLoads();
     // Inside a frame the open scenes may be running the very callback that asked: switch at the end.
     if (inFrame_)
         pendingActivation_ = std::move(scene);
@@ -412,6 +435,7 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string_view name) {
         load->failed_ = true;
         return load;
     }
+    CancelBackgroundLoads();
     loads_.push_back(load);
     return load;
 }
@@ -431,7 +455,9 @@ void Engine::RunSceneLoads() {
     auto& steps = load->build_->steps_;
     if (load->stepsRun_ < steps.size()) {
         auto step = steps[load->stepsRun_];
-        if (!Guarded("scene " + load->name_, step)) {
+        const bool ok = Guarded("scene " + load->name_, step);
+        if (load->cancelled_) return;  // the step itself asked for another load
+        if (!ok) {
             load->failed_ = true;
             load->scene_.reset();
             loads_.erase(loads_.begin());
@@ -444,12 +470,11 @@ void Engine::RunSceneLoads() {
                           ? 0.9f
                           : 0.9f * (static_cast<float>(load->stepsRun_) / static_cast<float>(steps.size()));
     if (load->stepsRun_ >= steps.size() && load->allowSceneActivation) {
+        // The open scenes finish this frame (GUI pass included); the switch comes at its end.
         load->build_.reset();
-        auto scene = std::move(load->scene_);
+        pendingActivation_ = std::move(load->scene_);
+        pendingLoad_ = load;
         loads_.erase(loads_.begin());
-        Activate(std::move(scene));
-        load->progress_ = 1.0f;
-        load->done_ = true;
     }
 }
 
@@ -498,7 +523,7 @@ void Engine::Shutdown() {
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) UnloadScene(**it);
     UnloadScene(*persistent_);
     open_.clear();
-    loads_.clear();
+    CancelBackgroundLoads();
     pendingActivation_.reset();
     persistent_->roots_.clear();
     prefs_->Save();

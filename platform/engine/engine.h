@@ -9,9 +9,10 @@
 //      made during this pass are awake at once and start at the next start pass
 //   4. routines whose wait is over (resumed once each)
 //   5. pollers: completed network and SDK outcomes are raised here
-//   6. background scene loads: one build step per frame; activation replaces the open scenes
+//   6. background scene loads: one build step per frame; an allowed activation waits for step 8
 //   7. GUI pass: OnGUI of every started, active and enabled behaviour, inside the window's GUI frame
-//   8. pending destructions, carried out (OnDisable, then OnDestroy, then the objects are freed)
+//   8. a scene that was loaded during the frame replaces the open scenes; then pending destructions are
+//      carried out (OnDisable, then OnDestroy, then the objects are freed)
 // A failure escaping any game callback is caught and written as an error line; the frame goes on.
 #pragma once
 
@@ -84,9 +85,11 @@ class Engine {
     // Scenes
     void RegisterScene(std::string name, SceneRecipe recipe);
     bool HasScene(std::string_view name) const;
-    // Builds the scene at once and lets it replace the open scenes. False for an unknown name.
+    // Builds the scene at once and lets it replace the open scenes (at the end of the frame when asked
+    // inside one). It cancels a pending background load. False for an unknown name.
     bool LoadScene(std::string_view name);
-    // Starts a background load (see SceneLoad); an unknown name gives a failed load and an error line.
+    // Starts a background load (see SceneLoad), cancelling a pending one; an unknown name gives a
+    // failed load and an error line.
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
     Scene* ActiveScene() const;
     Scene& PersistentScene() { return *persistent_; }
@@ -167,6 +170,7 @@ class Engine {
     void DestroyComponentNow(Component& c);
     void TearDownTree(GameObject& object);
     void Activate(std::unique_ptr<Scene> scene);
+    void CancelBackgroundLoads();
     void UnloadScene(Scene& scene);
     std::unique_ptr<Scene> Build(std::string_view name, bool runAllSteps,
                                  std::unique_ptr<SceneBuild>* buildOut);
@@ -186,6 +190,7 @@ class Engine {
     bool quitRequested_ = false;
     bool inFrame_ = false;
     std::unique_ptr<Scene> pendingActivation_;
+    std::shared_ptr<SceneLoad> pendingLoad_;  // the background load pendingActivation_ came from
 
     std::vector<std::pair<std::string, SceneRecipe>> recipes_;
     std::unique_ptr<Scene> persistent_;

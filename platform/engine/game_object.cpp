@@ -1,6 +1,8 @@
 // Scene objects: hierarchy edits, components, lookup, copies of templates.
 #include "platform/engine/game_object.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/engine/engine.h"
@@ -31,9 +33,21 @@ void GameObject::SetActive(bool active) {
     if (auto* e = Engine::TryCurrent()) e->OnActiveChanged(*this, was);
 }
 
-GameObject* GameObject::GetChild(std::size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
+Lookup<GameObject> GameObject::GetChild(std::size_t index) const {
+    return {index < children_.size() ? children_[index].get() : nullptr, this, Id(), nullptr, index};
 }
+
+namespace detail {
+void ThrowMissing(const GameObject* on, ObjectId onId, const std::type_info* component,
+                  std::size_t childIndex) {
+    const std::string where =
+        on && Object::IsLive(onId) ? "\"" + on->name() + "\"" : "an object that is gone";
+    if (!component) throw MissingObjectError(fmt::format("{} has no child {}", where, childIndex));
+    const std::string_view type = ShortTypeName(*component);
+    if (!on) throw MissingObjectError(fmt::format("a component on no object has no {} beside it", type));
+    throw MissingObjectError(fmt::format("{} has no {} component", where, type));
+}
+}  // namespace detail
 
 Scene* GameObject::scene() const {
     return scene_;

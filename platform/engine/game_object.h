@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -13,6 +15,45 @@
 namespace oru {
 
 class Scene;
+class GameObject;
+
+// Raised when game code reaches through a lookup that found nothing (a component the object lacks, a
+// child index past the last); the engine catches it at the callback boundary and logs it.
+class MissingObjectError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+[[noreturn]] void ThrowMissing(const GameObject* on, ObjectId onId, const std::type_info* component,
+                               std::size_t childIndex);
+}
+
+// The answer of a lookup on a scene object. It tests and converts like the pointer it holds, but
+// reaching through a missing answer (-> or *) throws MissingObjectError instead of touching null.
+template <class T>
+class Lookup {
+  public:
+    Lookup(std::nullptr_t) {}
+    Lookup(T* found, const GameObject* on, ObjectId onId, const std::type_info* component,
+           std::size_t childIndex = 0)
+        : ptr_(found), on_(on), onId_(onId), component_(component), childIndex_(childIndex) {}
+    operator T*() const { return ptr_; }
+    T* Get() const { return ptr_; }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
+
+  private:
+    T* Checked() const {
+        if (!ptr_) detail::ThrowMissing(on_, onId_, component_, childIndex_);
+        return ptr_;
+    }
+    T* ptr_ = nullptr;
+    const GameObject* on_ = nullptr;  // named in the error; read only while it is live
+    ObjectId onId_;
+    const std::type_info* component_ = nullptr;  // null: a child lookup
+    std::size_t childIndex_ = 0;
+};
 
 // Placement in the world (for the character and decorations).
 struct Transform {
@@ -59,7 +100,7 @@ class GameObject : public Object {
 
     GameObject* parent() const { return parent_; }
     std::size_t ChildCount() const { return children_.size(); }
-    GameObject* GetChild(std::size_t index) const;
+    Lookup<GameObject> GetChild(std::size_t index) const;
     // Position among the siblings (the roots of its scene, for a root object).
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -78,17 +119,12 @@ class GameObject : public Object {
         return ref;
     }
     template <class T>
-    T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && Object::IsLive(t->Id())) return t;
-        return nullptr;
+    Lookup<T> GetComponent() const {
+        return {FindComponent<T>(), this, Id(), &typeid(T)};
     }
     template <class T>
-    T* GetComponentInChildren() const {
-        if (auto* t = GetComponent<T>()) return t;
-        for (const auto& ch : children_)
-            if (auto* t = ch->GetComponentInChildren<T>()) return t;
-        return nullptr;
+    Lookup<T> GetComponentInChildren() const {
+        return {FindInChildren<T>(), this, Id(), &typeid(T)};
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -120,6 +156,19 @@ class GameObject : public Object {
   private:
     friend class Scene;
     friend class Engine;
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && Object::IsLive(t->Id())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* FindInChildren() const {
+        if (T* t = FindComponent<T>()) return t;
+        for (const auto& ch : children_)
+            if (T* t = ch->FindInChildren<T>()) return t;
+        return nullptr;
+    }
     void Attach(std::unique_ptr<Component> c);
     std::unique_ptr<GameObject> Detach();
     std::unique_ptr<GameObject> CloneTree() const;
@@ -135,8 +184,9 @@ class GameObject : public Object {
 };
 
 template <class T>
-T* Component::GetComponent() const {
-    return owner_ ? owner_->GetComponent<T>() : nullptr;
+Lookup<T> Component::GetComponent() const {
+    if (!owner_) return {nullptr, nullptr, ObjectId{}, &typeid(T)};
+    return owner_->GetComponent<T>();
 }
 
 }  // namespace oru

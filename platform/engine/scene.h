@@ -51,12 +51,15 @@ class SceneBuild {
 using SceneRecipe = std::function<void(SceneBuild&)>;
 
 // Handle of a background load. Progress runs from 0 to 0.9 while steps run; it holds at 0.9 until
-// activation is allowed, and is 1 (done) once the scene has replaced the open scenes.
+// activation is allowed, and is 1 (done) once the scene has replaced the open scenes, which happens at
+// the end of the frame in which it was allowed. One background load runs at a time: a later load,
+// background or direct, cancels a pending one, which then never opens.
 class SceneLoad {
   public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
+    bool cancelled() const { return cancelled_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 
@@ -66,6 +69,7 @@ class SceneLoad {
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    bool cancelled_ = false;
     bool started_ = false;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneBuild> build_;

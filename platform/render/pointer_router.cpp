@@ -18,9 +18,9 @@ bool CatchesPointer(const GameObject& o) {
         return true;
     // Visible pictures block what lies under them (a panel over the scene, an ad over everything);
     // see-through ones and plain labels do not.
-    if (auto* img = o.GetComponent<Image>(); img && (img->color.a > 0.01f || !img->sprite.empty()))
+    if (auto img = o.GetComponent<Image>(); img && (img->color.a > 0.01f || !img->sprite.empty()))
         return true;
-    if (auto* t = o.GetComponent<Text>(); t && t->background.a > 0.01f) return true;
+    if (auto t = o.GetComponent<Text>(); t && t->background.a > 0.01f) return true;
     return false;
 }
 
@@ -44,7 +44,7 @@ GameObject* HitTree(GameObject& o, Vec2 p, const Rect& clip) {
 template <class T>
 T* NearestUp(GameObject* o) {
     for (; o; o = o->parent())
-        if (auto* c = o->GetComponent<T>()) return c;
+        if (auto c = o->GetComponent<T>()) return c;
     return nullptr;
 }
 
@@ -181,11 +181,11 @@ void PointerRouter::Button(Vec2 pos, bool down) {
 }
 
 void PointerRouter::Activate(GameObject& widget) {
-    if (auto* b = widget.GetComponent<oru::Button>()) {
+    if (auto b = widget.GetComponent<oru::Button>()) {
         b->Click();
-    } else if (auto* t = widget.GetComponent<Toggle>()) {
+    } else if (auto t = widget.GetComponent<Toggle>()) {
         if (t->interactable && widget.activeInHierarchy()) t->Click();
-    } else if (auto* d = widget.GetComponent<Dropdown>()) {
+    } else if (auto d = widget.GetComponent<Dropdown>()) {
         if (!d->options.empty() && widget.activeInHierarchy()) openDropdown_ = Ref<Dropdown>(d);
     }
 }

@@ -19,7 +19,7 @@ Color Scaled(Color c, float k, float alpha = 1) {
 }
 
 float ChromeFontSize(const GameObject& o) {
-    if (auto* t = o.GetComponent<Text>()) return t->fontSize;
+    if (auto t = o.GetComponent<Text>()) return t->fontSize;
     return std::clamp(o.computedRect.h * 0.42f, 14.0f, 30.0f);
 }
 
@@ -52,9 +52,9 @@ void UiPainter::PaintCanvas(ImDrawList& list, GameObject& root, const Letterbox&
 
 void UiPainter::PaintTree(ImDrawList& list, GameObject& o, const Rect& clip) {
     if (Overlaps(o.computedRect, clip)) PaintSelf(list, o, clip);
-    if (auto* pl = o.GetComponent<Polyline>(); pl && pl->points.size() > 1) polylines_.push_back({pl, lb_});
+    if (auto pl = o.GetComponent<Polyline>(); pl && pl->points.size() > 1) polylines_.push_back({pl, lb_});
     if (o.ChildCount() == 0) return;
-    auto* scroll = o.GetComponent<ScrollView>();
+    auto scroll = o.GetComponent<ScrollView>();
     Rect childClip = clip;
     if (scroll) {
         childClip = Intersect(clip, o.computedRect);
@@ -74,26 +74,26 @@ void UiPainter::PaintTree(ImDrawList& list, GameObject& o, const Rect& clip) {
 
 void UiPainter::PaintSelf(ImDrawList& list, GameObject& o, const Rect& clip) {
     bool drew = false;
-    if (auto* img = o.GetComponent<Image>()) {
+    if (auto img = o.GetComponent<Image>()) {
         PaintImage(list, o, *img);
         drew = true;
     }
-    if (auto* art = o.GetComponent<VectorArt>()) {
+    if (auto art = o.GetComponent<VectorArt>()) {
         PaintVectorArt(list, o, *art);
         drew = true;
     }
     // Fields and lists use a Text of their own object as their text style, not as a label.
-    if (auto* f = o.GetComponent<InputField>()) {
+    if (auto f = o.GetComponent<InputField>()) {
         PaintField(list, o, *f);
         drew = true;
-    } else if (auto* d = o.GetComponent<Dropdown>()) {
+    } else if (auto d = o.GetComponent<Dropdown>()) {
         PaintDropdown(list, o, *d);
         drew = true;
-    } else if (auto* t = o.GetComponent<Text>()) {
+    } else if (auto t = o.GetComponent<Text>()) {
         PaintText(list, *t, o.computedRect, clip);
         drew = true;
     }
-    if (auto* tg = o.GetComponent<Toggle>()) {
+    if (auto tg = o.GetComponent<Toggle>()) {
         PaintToggle(list, o, *tg);
         drew = true;
     }
@@ -104,7 +104,7 @@ void UiPainter::PaintImage(ImDrawList& list, const GameObject& o, const Image& i
     const Rect& r = o.computedRect;
     const float radius = image.cornerRadius * lb_.scale;
     Color c = image.color;
-    if (auto* b = o.GetComponent<oru::Button>()) {
+    if (auto b = o.GetComponent<oru::Button>()) {
         // The usual button states: greyed when it cannot be pressed, darker under the pointer and held.
         if (!b->interactable)
             c = Scaled(c, 0.82f, 0.55f);
@@ -114,7 +114,7 @@ void UiPainter::PaintImage(ImDrawList& list, const GameObject& o, const Image& i
             c = Scaled(c, 0.94f);
     }
     const ImVec2 a = W(r.x, r.y), b = W(r.x + r.w, r.y + r.h);
-    if (auto* btn = o.GetComponent<oru::Button>();
+    if (auto btn = o.GetComponent<oru::Button>();
         btn && btn->interactable && c.a > 0.9f && !router_.IsPressed(o)) {
         // A soft shadow lifts pressable buttons off the card they sit on.
         const float dy = 2.5f * lb_.scale;

@@ -33,7 +33,7 @@ template <class F>
 void ForEachVisibleChild(const GameObject& o, const Rect& clip, bool backwards, F&& f) {
     const std::size_t n = o.ChildCount();
     if (n == 0) return;
-    if (auto* v = o.GetComponent<VerticalLayout>(); v && !v->childIndices.empty()) {
+    if (auto v = o.GetComponent<VerticalLayout>(); v && !v->childIndices.empty()) {
         auto [first, last] = VisibleRange(*v, o.computedRect.y, clip.y, clip.y + clip.h);
         for (std::size_t k = 0; k < last - first; ++k) {
             const std::size_t pos = backwards ? last - 1 - k : first + k;

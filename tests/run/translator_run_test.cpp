@@ -74,7 +74,7 @@ TEST(TranslatorRun, WithAKeyTheGameGetsATokenAndLogsNeitherKeyNorToken) {
     ASSERT_EQ(run.Play(kKey), 0) << run.Logs();
     ASSERT_EQ(run.iam.Issued().size(), 1u);
     const std::string logs = run.Logs();
-    EXPECT_THAT(logs, HasSubstr("token exchange failed: HTTP 400"));
+    EXPECT_THAT(logs, HasSubstr("Language Translator token exchange failed: HTTP 400"));
     EXPECT_THAT(logs, Not(HasSubstr(kKey)));
     EXPECT_THAT(logs, Not(HasSubstr(kTokenPrefix)));
     EXPECT_TRUE(std::filesystem::exists(run.dir.path() / "data" / "Oru.log"));

@@ -66,8 +66,8 @@ Rect Anchored(const RectLayout& r, const Rect& parent) {
 
 float PreferredHeight(GameObject& o, float width) {
     float h = o.rect.FixedHeight();
-    if (auto* t = o.GetComponent<Text>(); t && t->fitHeight) h = t->MeasuredSize(width).y;
-    if (auto* le = o.GetComponent<LayoutElement>()) h = std::max(h, le->minHeight);
+    if (auto t = o.GetComponent<Text>(); t && t->fitHeight) h = t->MeasuredSize(width).y;
+    if (auto le = o.GetComponent<LayoutElement>()) h = std::max(h, le->minHeight);
     return h;
 }
 
@@ -86,7 +86,7 @@ float ScrollShift(const ScrollView& scroll, const GameObject& view, const GameOb
 
 void LayoutChildren(GameObject& o) {
     const Rect& self = o.computedRect;
-    if (auto* v = o.GetComponent<VerticalLayout>()) {
+    if (auto v = o.GetComponent<VerticalLayout>()) {
         v->childTops.clear();
         v->childIndices.clear();
         const float innerW = std::max(0.0f, self.w - v->paddingLeft - v->paddingRight);
@@ -95,11 +95,11 @@ void LayoutChildren(GameObject& o) {
             GameObject& c = *o.GetChild(i);
             if (!c.activeSelf()) continue;
             float w = innerW, x = self.x + v->paddingLeft;
-            auto* le = c.GetComponent<LayoutElement>();
+            auto le = c.GetComponent<LayoutElement>();
             if (le && le->align != LayoutElement::Align::Stretch) {
                 const float cap = innerW * std::clamp(le->maxWidthFraction, 0.05f, 1.0f);
                 w = cap;
-                if (auto* t = c.GetComponent<Text>()) w = std::min(cap, t->MeasuredSize(cap).x + 1);
+                if (auto t = c.GetComponent<Text>()) w = std::min(cap, t->MeasuredSize(cap).x + 1);
                 if (le->align == LayoutElement::Align::End) x += innerW - w;
             }
             const float h = PreferredHeight(c, w);
@@ -112,11 +112,11 @@ void LayoutChildren(GameObject& o) {
         if (v->fitHeight) o.computedRect.h = std::max(0.0f, y + v->paddingBottom - self.y);
         return;
     }
-    auto* scroll = o.GetComponent<ScrollView>();
+    auto scroll = o.GetComponent<ScrollView>();
     for (std::size_t i = 0; i < o.ChildCount(); ++i) {
         GameObject& c = *o.GetChild(i);
         Rect r = Anchored(c.rect, self);
-        if (auto* t = c.GetComponent<Text>(); t && t->fitHeight) r.h = t->MeasuredSize(r.w).y;
+        if (auto t = c.GetComponent<Text>(); t && t->fitHeight) r.h = t->MeasuredSize(r.w).y;
         LayoutTree(c, r);
         if (scroll && scroll->content.Get() == &c) {
             // The content hangs from the view's top; the position says how far it is pulled up.
@@ -156,7 +156,7 @@ Vec2 Canvas::MeasureText(std::string_view text, float fontSize, float wrapWidth)
 }
 
 void Canvas::Layout(GameObject& canvasRoot) {
-    auto* c = canvasRoot.GetComponent<Canvas>();
+    auto c = canvasRoot.GetComponent<Canvas>();
     const Vec2 size = c ? c->referenceSize : Vec2{540, 960};
     LayoutTree(canvasRoot, {0, 0, size.x, size.y});
 }

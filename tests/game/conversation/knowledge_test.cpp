@@ -92,6 +92,26 @@ TEST(OruConversationTest, PackagedSettingsHoldWhatTheInterpreterReads) {
     EXPECT_EQ(byFiles.Size(), oru.bot.Size());
 }
 
+// The packaged swaps are the standard ones: <person> trades first and third person, <person2> first and
+// second, so a knowledge base written for either reads right with Oru's settings.
+TEST(OruConversationTest, PackagedPersonSwapsAreFirstWithThirdAndFirstWithSecond) {
+    OruBot oru;
+    ASSERT_TRUE(oru.bot
+                    .LoadAimlText(testing::Aiml(testing::Category("SWAP THIRD *", "<person/>") +
+                                                testing::Category("SWAP SECOND *", "<person2/>")),
+                                  "swap.aiml")
+                    .Ok());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"swap third I told him about my dog", "he told me about his dog"},
+        {"swap third she is my friend", "I am his friend"},
+        {"swap third I was with them", "he was with us"},
+        {"swap second I like you", "you like me"},
+        {"swap second you are my friend", "I am your friend"},
+        {"swap second I was with you", "you were with me"},
+    };
+    for (const auto& [line, swapped] : cases) EXPECT_EQ(oru.Ask(line), swapped) << line;
+}
+
 TEST(OruConversationTest, RemembersTheNameAcrossLinesAndAcrossABrainSaveAndLoad) {
     std::string brain;
     {

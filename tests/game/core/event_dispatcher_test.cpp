@@ -58,6 +58,31 @@ TEST_F(BusTest, AFailingListenerRunsOnceThenIsGoneAndTheOthersGoOn) {
     EXPECT_TRUE(w.log().Lines().empty());  // nothing is logged
 }
 
+TEST_F(BusTest, AListenerThatPostsItsOwnIdAndThenFailsIsTheOneRemoved) {
+    auto &a = Make("a"), &b = Make("b"), &c = Make("c");
+    auto& bus = EventDispatcher::Instance();
+    for (auto* p : {&a, &b, &c}) bus.RegisterListener(EventID::OnTranslate, p->L());
+    b.fail = true;
+    b.during = [&] { bus.PostEvent(EventID::OnTranslate, &b, "inner"); };
+    bus.PostEvent(EventID::OnTranslate, &a, "outer");
+    // The nested delivery drops b already; the outer walk must not take c for it.
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a:outer", "b:outer", "a:inner", "b:inner", "c:inner", "c:outer"}));
+    trace.clear();
+    bus.PostEvent(EventID::OnTranslate, &a, "next");
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:next", "c:next"}));
+
+    // A listener that removes the one after it, and one that fails after an earlier one was removed.
+    trace.clear();
+    auto& d = Make("d");
+    bus.RegisterListener(EventID::OnTranslate, d.L());
+    a.during = [&] { bus.RemoveListener(EventID::OnTranslate, c.L()); };
+    d.fail = true;
+    bus.PostEvent(EventID::OnTranslate, &a, "x");
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:x", "d:x"}));
+    EXPECT_EQ(bus.ListenerCount(EventID::OnTranslate), 1u);
+}
+
 TEST_F(BusTest, TheOnlyListenerFailingRemovesTheEntryAndWrongTypesAndAbsentListenersFail) {
     auto& a = Make("a");
     auto& bus = EventDispatcher::Instance();

@@ -141,11 +141,11 @@ TEST(WardrobeArt, ABrokenOrMissingFileIsAnErrorLineAndTheCharacterStillStands) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().rfind("Wardrobe art \"wardrobe/hair\"", 0), 0u) << lines.front();
         // The hair slot keeps one empty variant to show; its shop lists nothing; the rest is whole.
-        auto* hair = wardrobe_testing::FindIn(stage.children(), "SlotHair")->GetComponent<Change_NextItem>();
+        auto hair = wardrobe_testing::FindIn(stage.children(), "SlotHair")->GetComponent<Change_NextItem>();
         ASSERT_EQ(hair->Archers.size(), 1u);
         EXPECT_TRUE(hair->Archers[0]->activeSelf());
         EXPECT_EQ(items.ChildCount(), 4u);  // the eyes' items only
-        auto* eyes = wardrobe_testing::FindIn(stage.children(), "SlotEye")->GetComponent<Change_NextItem>();
+        auto eyes = wardrobe_testing::FindIn(stage.children(), "SlotEye")->GetComponent<Change_NextItem>();
         EXPECT_EQ(eyes->Archers.size(), 4u);
     }
 }

@@ -28,7 +28,7 @@ TEST(WardrobeScene, FirstRunShowsEveryVariantZeroAndWritesNothing) {
         EXPECT_EQ(g.Shown(t), std::vector<int>{0});
         // Every variant is a drawing of its own.
         for (const auto& v : slot.Archers) {
-            auto* art = v->GetComponent<VectorArt>();
+            auto art = v->GetComponent<VectorArt>();
             ASSERT_NE(art, nullptr);
             EXPECT_FALSE(art->shapes.empty());
         }
@@ -109,11 +109,11 @@ TEST(WardrobeScene, EachShopListsItsVariantsInOrderWithTheirPreviews) {
         ASSERT_EQ(items.ChildCount(), slot.Archers.size());
         for (std::size_t i = 0; i < items.ChildCount(); ++i) {
             GameObject& item = *items.GetChild(i);
-            auto* shopItem = item.GetComponent<ItemHair>();
+            auto shopItem = item.GetComponent<ItemHair>();
             ASSERT_NE(shopItem, nullptr);
             EXPECT_EQ(shopItem->typeItem, t);
             // The tile draws the same variant the slot wears for this item.
-            auto* preview = wardrobe_testing::FindIn(item.children(), "Art")->GetComponent<VectorArt>();
+            auto preview = wardrobe_testing::FindIn(item.children(), "Art")->GetComponent<VectorArt>();
             EXPECT_EQ(preview->name, slot.Archers[i]->GetComponent<VectorArt>()->name);
             EXPECT_FALSE(preview->shapes.empty());
         }

@@ -90,7 +90,7 @@ TEST(ItemHair, ReorderingTheItemsChangesTheKeyAndTheVariantEachStandsFor) {
     GameObject* first = items.GetChild(0);
     moved->SetSiblingIndex(0);
     g.OpenShop(TypeItem::Shoes);
-    auto* movedItem = moved->GetComponent<ItemHair>();
+    auto movedItem = moved->GetComponent<ItemHair>();
     EXPECT_EQ(movedItem->index, 0);
     EXPECT_TRUE(movedItem->isUnlocck);  // it now owns keyShoesItem0
     EXPECT_EQ(first->GetComponent<ItemHair>()->index, 1);

@@ -35,7 +35,7 @@ TEST(StartMenu, FirstStartAsksGenderThenAgeAndOpensThePlaySceneAtNinetyPercent) 
     // Wait at the age question until the loading holds at 90%: nothing opens without an answer.
     for (int i = 0; i < 60; ++i) g.w.Step();
     EXPECT_FALSE(g.InPlayScene());
-    auto* label = FindAny("textLoading")->GetComponent<Text>();
+    auto label = FindAny("textLoading")->GetComponent<Text>();
     EXPECT_EQ(label->text(), "Loading 90%");
     const auto prefsBefore = g.w.engine().Prefs().GetInt(std::string(MyConstant::keyGioiTinh));
     g.ButtonNamed("bt18").Click();  // the answer after 90% opens the gate at once
@@ -74,6 +74,23 @@ TEST(StartMenu, AnswersBeforeNinetyPercentWaitForTheLoadAndAReturningUserSkipsTh
     EXPECT_TRUE(GameObject::Find("Loading"));
     for (int i = 0; i < 120 && !g.InPlayScene(); ++i) g.w.Step();
     EXPECT_TRUE(g.InPlayScene());
+}
+
+TEST(StartMenu, TheLoadingNumberHasAtMostSevenDigitsAndNoFloatNoise) {
+    const float threeQuarters = 0.9f * (3.0f / 4.0f);  // a load at its third step of four
+    const std::vector<std::pair<float, std::string>> cases = {
+        {threeQuarters * 100.0f, "67.5"},
+        {0.9f * (9.0f / 10.0f) * 100.0f, "81"},
+        {0.9f * 100.0f, "90"},
+        {0.5f * 100.0f, "50"},
+        {0.0f, "0"},
+        {0.9f, "0.9"},
+        {0.9f * (1.0f / 7.0f) * 100.0f, "12.85714"},
+        {1.0f / 3.0f, "0.3333333"},
+        {123456789.0f, "1.234568e+08"},
+        {-2.5f, "-2.5"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(MainMenu::FormatFloat(value), text) << value;
 }
 
 TEST(ChatRoad, TranslationOffAnswersInsideTheClick) {
@@ -186,6 +203,24 @@ TEST(ChatRoad, WithNoGreetingLineAtAllThereIsNoBubbleAndNothingToSpeak) {
     EXPECT_TRUE(g.Bubbles().empty());
     EXPECT_EQ(spoken, 0);
     EXPECT_TRUE(g.w.log().Texts(LogLevel::Error).empty());
+}
+
+TEST(ChatRoad, ABubbleTemplateWithoutItsPartsEndsTheCallbackWithAnErrorLineNotACrash) {
+    Game g(SystemLanguage::Vietnamese);
+    g.AnswerQuestionsAndWaitForPlay();
+    GameObject& bubble = *g.Play().prefabText;
+    g.w.engine().RequestDestroy(*bubble.GetComponent<TextChat>());
+    g.w.Step();
+    ASSERT_FALSE(bubble.GetComponent<TextChat>());
+    const std::size_t roots = g.w.engine().ActiveScene()->roots().size();
+    g.w.Advance(2.5);  // the greeting's timer reaches through the template
+    EXPECT_EQ(g.w.log().Texts(LogLevel::Error),
+              (std::vector<std::string>{"Exception in MenuGamePlay.AddTextChatbotBegin: \"" + bubble.name() +
+                                        "\" has no TextChat component"}));
+    EXPECT_EQ(g.w.engine().ActiveScene()->roots().size(), roots);  // the half-made copy went away
+    g.Say("xin chào");  // a bus listener fails the same way: the bus drops it, the game goes on
+    g.w.Step(5);
+    EXPECT_TRUE(g.Bubbles().empty());
 }
 
 TEST(PlayScreen, AShopOpensWithAnInterstitialAndItsWardrobeEventClosesOnlyIt) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/ui/canvas.h"
 #include "tests/support/test_world.h"
 
 namespace oru {
@@ -121,6 +122,32 @@ TEST_F(LifecycleTest, FailureInAStepIsLoggedAndTheFrameGoesOn) {
     const auto errors = w.log().Texts(LogLevel::Error);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.front(), "Exception in Tracer.Update: boom");
+}
+
+TEST_F(LifecycleTest, ReachingThroughAMissingComponentChildOrReferenceEndsTheStepWithAnErrorLine) {
+    TestWorld w;
+    Scene& s = w.LiveScene();
+    auto& t = s.CreateObject("Bubble").AddComponent<Tracer>();
+    Ref<Tracer> unset;
+    const std::vector<std::function<void(Tracer&)>> reaches = {
+        [](Tracer& self) { self.GetComponent<Canvas>()->sortOrder = 1; },
+        [](Tracer& self) { (void)self.gameObject().GetComponentInChildren<Canvas>()->sortOrder; },
+        [](Tracer& self) { (void)self.gameObject().GetChild(2)->name(); },
+        [&unset](Tracer&) { unset->tag = "x"; },
+    };
+    w.Step();
+    for (const auto& reach : reaches) {
+        t.onUpdate = reach;
+        w.Step();
+    }
+    EXPECT_EQ(w.log().Texts(LogLevel::Error),
+              (std::vector<std::string>{"Exception in Tracer.Update: \"Bubble\" has no Canvas component",
+                                        "Exception in Tracer.Update: \"Bubble\" has no Canvas component",
+                                        "Exception in Tracer.Update: \"Bubble\" has no child 2",
+                                        "Exception in Tracer.Update: reference not set"}));
+    // A lookup that finds nothing still tests as absent without throwing.
+    EXPECT_FALSE(t.GetComponent<Canvas>());
+    EXPECT_EQ(t.gameObject().GetChild(0), nullptr);
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesComponentsAndChildrenUnderParentAndWakesThem) {

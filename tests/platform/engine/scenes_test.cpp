@@ -115,5 +115,68 @@ TEST(Scenes, LoadAskedInsideAFrameSwitchesAtItsEnd) {
     EXPECT_EQ(w.engine().ActiveScene()->name(), "Play");
 }
 
+TEST(Scenes, ALaterLoadCancelsAPendingBackgroundLoadWhetherItIsHeldOrNot) {
+    TestWorld w;
+    Register(w.engine(), 2);
+    w.engine().RegisterScene("Other",
+                             [](SceneBuild& b) { b.AddStep([&b] { b.scene().CreateObject("O"); }); });
+    ASSERT_TRUE(w.engine().LoadScene("Start"));
+
+    // A load held behind its gate does not block the next one: the next one replaces it.
+    auto held = w.engine().LoadSceneAsync("Play");
+    held->allowSceneActivation = false;
+    w.Step(5);
+    auto next = w.engine().LoadSceneAsync("Other");
+    EXPECT_TRUE(held->cancelled());
+    for (int i = 0; i < 5 && !next->isDone(); ++i) w.Step();
+    EXPECT_TRUE(next->isDone());
+    EXPECT_EQ(w.engine().ActiveScene()->name(), "Other");
+    held->allowSceneActivation = true;
+    w.Step(5);
+    EXPECT_FALSE(held->isDone());
+    EXPECT_EQ(w.engine().ActiveScene()->name(), "Other");
+
+    // A direct load cancels a pending background one, which can then never replace it.
+    auto pending = w.engine().LoadSceneAsync("Play");
+    pending->allowSceneActivation = false;
+    w.Step(2);
+    ASSERT_TRUE(w.engine().LoadScene("Start"));
+    EXPECT_TRUE(pending->cancelled());
+    pending->allowSceneActivation = true;
+    w.Step(5);
+    EXPECT_EQ(w.engine().ActiveScene()->name(), "Start");
+    EXPECT_FALSE(pending->isDone());
+}
+
+TEST(Scenes, ABackgroundActivationReplacesTheOpenScenesAtTheEndOfTheFrame) {
+    TestWorld w;
+    Register(w.engine(), 1);
+    ASSERT_TRUE(w.engine().LoadScene("Start"));
+    struct Painter : Behaviour {
+        int guiPasses = 0;
+        void OnGUI() override { ++guiPasses; }
+    };
+    auto& painter = GameObject::Find("Menu")->AddComponent<Painter>();
+    Ref<Painter> ref(painter);
+    auto load = w.engine().LoadSceneAsync("Play");
+    load->allowSceneActivation = false;
+    w.Step(3);
+    ASSERT_FLOAT_EQ(load->progress(), 0.9f);
+    const int before = painter.guiPasses;
+    load->allowSceneActivation = true;
+    w.engine().BeginFrame(1.0 / 60);
+    // The old scene is whole for the rest of the frame: its GUI pass runs on live objects.
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(w.engine().ActiveScene()->name(), "Start");
+    w.engine().RunGuiPass();
+    EXPECT_EQ(painter.guiPasses, before + 1);
+    EXPECT_FALSE(load->isDone());
+    w.engine().EndFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_EQ(w.engine().ActiveScene()->name(), "Play");
+}
+
 }  // namespace
 }  // namespace oru
