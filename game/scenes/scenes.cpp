@@ -100,6 +100,9 @@ struct PlayParts {
     MenuGamePlay* menu = nullptr;
     ChatWindowExampleMobileWeb* chat = nullptr;
     LanguageTranslatorDemo* translator = nullptr;
+    // The shop buttons, and above them every shop panel: an open panel covers all of them.
+    GameObject* shopButtons = nullptr;
+    GameObject* shopPanels = nullptr;
 };
 
 struct Shop {
@@ -191,23 +194,30 @@ void BuildInput(PlayParts& p, Scene& scene) {
 
 void BuildShop(PlayParts& p, int index) {
     const Shop& shop = kShops[index];
+    if (!p.shopButtons) {
+        p.shopButtons = &Stretch(*p.root, "ShopButtons");
+        p.shopPanels = &Stretch(*p.root, "ShopPanels");
+    }
     const float y = 70.0f + static_cast<float>(index) * 64.0f;
-    auto button = MakeButton(*p.root, shop.button, {458, y, 72, 56}, shop.label, kCard, kInk, 17, 16);
+    auto button = MakeButton(*p.shopButtons, shop.button, {458, y, 72, 56}, shop.label, kCard, kInk, 17, 16);
     button.image->borderColor = Color::Rgb(0xE9B9CB);
     button.image->borderWidth = 2;
     p.menu->*shop.shopButton = Ref<Button>(button.button);
 
+    // An open shop is modal: a veil over the whole screen takes the pointer, so no other shop (nor
+    // anything else) can be pressed until this one closes, and one panel shows at a time.
     GameObject& panel =
-        Panel(*p.root, kPanelNames[index], {14, 64, 434, 530}, Color::Rgb(0xFFFFFF, 0.97f), 26);
-    panel.GetComponent<Image>()->borderColor = Color::Rgb(0xE9B9CB);
-    panel.GetComponent<Image>()->borderWidth = 2;
+        Panel(*p.shopPanels, kPanelNames[index], {0, 0, 540, 960}, Color{kInk.r, kInk.g, kInk.b, 0.18f});
     panel.SetActive(false);
-    Label(panel, "Title", {24, 18, 320, 44}, shop.title, 30, kInk, Text::Align::Left, true);
-    auto close = MakeButton(panel, "Close", {372, 14, 48, 48}, "×", kRose, kInk, 30, 24);
+    GameObject& card = Panel(panel, "Card", {14, 64, 434, 530}, Color::Rgb(0xFFFFFF, 0.97f), 26);
+    card.GetComponent<Image>()->borderColor = Color::Rgb(0xE9B9CB);
+    card.GetComponent<Image>()->borderWidth = 2;
+    Label(card, "Title", {24, 18, 320, 44}, shop.title, 30, kInk, Text::Align::Left, true);
+    auto close = MakeButton(card, "Close", {372, 14, 48, 48}, "×", kRose, kInk, 30, 24);
     Ref<GameObject> panelRef(panel);
     Ref<MenuGamePlay> menu(p.menu);
     close.button->onClick.AddListener([menu, panelRef] { menu->HideObj(*panelRef); });
-    GameObject& items = panel.CreateChild("Items");
+    GameObject& items = card.CreateChild("Items");
     items.rect.SetStretch(16, 76, 16, 16);
     p.menu->*shop.panel = Ref<GameObject>(panel);
     BuildShopItems(items, static_cast<TypeItem>(index));

@@ -24,6 +24,7 @@ void FieldEditor::Edit(PointerRouter& router, FontSet& fonts, const FieldLook& l
     if (!f || !look.visible) {
         field_ = nullptr;
         active_ = false;
+        refocus_ = false;
         return;
     }
     if (field_.Get() != f) {
@@ -31,9 +32,13 @@ void FieldEditor::Edit(PointerRouter& router, FontSet& fonts, const FieldLook& l
         synced_ = f->text();
         forceSync_ = false;
         active_ = false;
+        refocus_ = false;
     }
     if (!active_) buffer_ = f->text();
-    const bool focusNow = router.TakeFocusRequest();
+    // A focus request stands until ImGui has given the field the keyboard: a click that ImGui saw
+    // land outside the editor (the Send button) takes it away again in the frame of the request.
+    if (router.TakeFocusRequest()) refocus_ = true;
+    const bool focusNow = refocus_;
 
     const Rect& r = look.window;
     ImFont* font = fonts.ForPixels(look.pixels, look.bold);
@@ -66,6 +71,7 @@ void FieldEditor::Edit(PointerRouter& router, FontSet& fonts, const FieldLook& l
                                  &FieldEditor::Callback, this);
     const bool deactivated = ImGui::IsItemDeactivated();
     active_ = ImGui::IsItemActive();
+    if (active_) refocus_ = false;
     ImGui::SetWindowFontScale(1);
     ImGui::PopFont();
     ImGui::End();

@@ -30,6 +30,7 @@ class FieldEditor {
     std::string synced_;  // the field's text as the editor last saw it
     bool forceSync_ = false;
     bool active_ = false;
+    bool refocus_ = false;  // the field asked for the keyboard and ImGui has not given it yet
 };
 
 }  // namespace oru::render

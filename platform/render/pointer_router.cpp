@@ -159,8 +159,16 @@ void PointerRouter::Button(Vec2 pos, bool down) {
         GameObject* widget = WidgetOf(hit);
         press_.widget = Ref<GameObject>(widget);
         press_.scroll = Ref<ScrollView>(NearestUp<ScrollView>(hit));
-        InputField* field = widget ? widget->GetComponent<InputField>() : nullptr;
-        Focus(field);
+        InputField* field = widget ? widget->GetComponent<InputField>().Get() : nullptr;
+        if (field) {
+            Focus(field);
+        } else if (widget && widget->GetComponent<oru::Button>()) {
+            // Buttons take no keyboard focus: a field keeps it through a press of Send (or any other
+            // button), as chat apps do. The editor lost the keyboard to the click, so it takes it back.
+            RequestFocusAgain();
+        } else {
+            Focus(nullptr);
+        }
         hovered_ = Ref<GameObject>(widget);
         return;
     }

@@ -2,12 +2,51 @@
 // closed), unlock an item through the rewarded video, wear it, restart: still worn and unlocked.
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui/canvas.h"
+#include "platform/render/pointer_router.h"
 #include "tests/game/scenes/wardrobe_game.h"
 
 namespace oru::game {
 namespace {
 
 using wardrobe_testing::WardrobeGame;
+
+TEST(WardrobeRoad, AnOpenShopIsModalSoOnlyOneShowsAndWearingRevealsNoOtherShop) {
+    WardrobeGame g(wardrobe_testing::Supply{false, false});  // no ad comes over the shops
+    g.Prefs().SetInt("keyHairItem1", 1);
+    g.EnterPlayScene();
+    // Taps through the window's own hit test, on a window the size of the canvas.
+    render::PointerRouter router;
+    router.SetWindowSize({540, 960});
+    auto tap = [&](const GameObject& o) {
+        Canvas::ForceUpdateCanvases();
+        const Vec2 c{o.computedRect.x + o.computedRect.w / 2, o.computedRect.y + o.computedRect.h / 2};
+        router.Button(c, true);
+        router.Button(c, false);
+        g.w.Step();
+    };
+    auto open = [&] {
+        std::vector<int> out;
+        for (int t = 0; t < kTypeItemCount; ++t)
+            if (g.Panel(static_cast<TypeItem>(t)).activeSelf()) out.push_back(t);
+        return out;
+    };
+    auto shopButton = [&](int t) -> GameObject& {
+        return g.ButtonNamed(wardrobe_testing::kShopButtons[t]).gameObject();
+    };
+
+    tap(shopButton(0));
+    EXPECT_EQ(open(), std::vector<int>{0});
+    for (int t = 1; t < kTypeItemCount; ++t) tap(shopButton(t));  // under the open shop: no reaction
+    EXPECT_EQ(open(), std::vector<int>{0});
+    tap(g.Use(TypeItem::Hair, 1).gameObject());
+    EXPECT_EQ(g.Shown(TypeItem::Hair), std::vector<int>{1});
+    EXPECT_TRUE(open().empty());  // wearing closed the one shop; nothing was underneath
+    tap(shopButton(1));
+    EXPECT_EQ(open(), std::vector<int>{1});
+    tap(*FindIn(g.Panel(TypeItem::Eye).children(), "Close"));
+    EXPECT_TRUE(open().empty());
+}
 
 TEST(WardrobeRoad, UnlockWearAndRestart) {
     WardrobeGame g;

@@ -77,6 +77,23 @@ class WindowTest : public ::testing::Test {
         std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
         SDL_PushEvent(&e);
     }
+    // A move, a press and a release of the left button at a window position, as SDL events.
+    static void PushClick(Vec2 p) {
+        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = static_cast<Sint32>(p.x);
+                e.motion.y = static_cast<Sint32>(p.y);
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                e.button.x = static_cast<Sint32>(p.x);
+                e.button.y = static_cast<Sint32>(p.y);
+            }
+            SDL_PushEvent(&e);
+        }
+    }
     static void PushKey(SDL_Scancode code, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -48,26 +48,12 @@ TEST_F(WindowTest, AClickReachesTheTopmostInteractableButtonUnderThePointerOnly)
     EXPECT_EQ(b, 2);
 
     // The same through SDL's own events, as the mouse sends them.
-    const Vec2 p = window_->CanvasToWindow(Centre(btA));
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(p.x);
-            e.motion.y = static_cast<Sint32>(p.y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<Sint32>(p.x);
-            e.button.y = static_cast<Sint32>(p.y);
-        }
-        SDL_PushEvent(&e);
-    }
+    PushClick(window_->CanvasToWindow(Centre(btA)));
     Frames(1);
     EXPECT_EQ(a, 3);
 }
 
-TEST_F(WindowTest, AClickFocusesAFieldTypingEditsItAndEnterSubmitsWithTheFieldKeptForTheNextLine) {
+TEST_F(WindowTest, AClickFocusesAFieldTypingEditsItAndEnterOrSendKeepTheFieldForTheNextLine) {
     GameObject& canvas = MakeCanvas();
     GameObject& fieldObj = canvas.CreateChild("inputField");
     fieldObj.rect.SetFixed(20, 880, 380, 60);
@@ -113,15 +99,33 @@ TEST_F(WindowTest, AClickFocusesAFieldTypingEditsItAndEnterSubmitsWithTheFieldKe
     Frames(1);
     EXPECT_EQ(field.text(), "hello!");
 
-    // A click elsewhere lets go of the keyboard; the send button still gets its click.
+    // The send button gets its click and the field keeps the keyboard, as after Enter: the next line
+    // is typed straight on.
+    Frames(1);
     Click(Centre(send));
     EXPECT_EQ(sends, 1);
+    EXPECT_EQ(window_->FocusedField(), &field);
+    Frames(2);
+    EXPECT_TRUE(window_->EditorActive());
+    PushText("?");
+    Frames(1);
+    EXPECT_EQ(field.text(), "hello!?");
+    // The same through SDL's own mouse events, which ImGui sees as a click outside its editor.
+    PushClick(window_->CanvasToWindow(Centre(send)));
+    Frames(3);
+    EXPECT_EQ(sends, 2);
+    PushText("!");
+    Frames(1);
+    EXPECT_EQ(field.text(), "hello!?!");
+
+    // A click on nothing that can be pressed lets go of the keyboard.
+    Click({270, 400});
     EXPECT_EQ(window_->FocusedField(), nullptr);
     Frames(2);
     EXPECT_FALSE(window_->EditorActive());
     PushText("zzz");
     Frames(1);
-    EXPECT_EQ(field.text(), "hello!");
+    EXPECT_EQ(field.text(), "hello!?!");
 
     // Escape closes the editor too; a hidden field gives up focus.
     Click(Centre(fieldObj));
