@@ -124,12 +124,16 @@ Expected<BotGender> Bot::Gender() const {
 }
 
 std::chrono::milliseconds Bot::Timeout() const {
+    if (timeoutVersion_ == globalSettings_.Version()) return timeout_;
     const std::string_view text = Trim(globalSettings_.Get("timeout"));
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0)
-        return kFallbackTimeout;
-    return std::chrono::milliseconds(std::min<long long>(value, 24LL * 3600 * 1000));
+        timeout_ = kFallbackTimeout;
+    else
+        timeout_ = std::chrono::milliseconds(std::min<long long>(value, 24LL * 3600 * 1000));
+    timeoutVersion_ = globalSettings_.Version();
+    return timeout_;
 }
 
 // ---- Knowledge
@@ -177,18 +181,21 @@ void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names) {
 }
 
 void Bot::AppendFittedWords(std::string_view text) {
+    const std::size_t mark = pathScratch_.size();
+    if (AppendAsciiWords(text)) return;
     // Patterns beyond ASCII take the normaliser's full road, so they fold exactly as inputs do.
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        const std::string fitted = FitPattern(text);
-        std::vector<std::string_view> fittedWords;
-        SplitWords(fitted, fittedWords);
-        for (std::string_view word : fittedWords) {
-            pathScratch_.push_back(word == "*"   ? WordTable::kStar
-                                   : word == "_" ? WordTable::kUnderscore
-                                                 : words_.Intern(word));
-        }
-        return;
+    pathScratch_.resize(mark);
+    const std::string fitted = FitPattern(text);
+    std::vector<std::string_view> fittedWords;
+    SplitWords(fitted, fittedWords);
+    for (std::string_view word : fittedWords) {
+        pathScratch_.push_back(word == "*"   ? WordTable::kStar
+                               : word == "_" ? WordTable::kUnderscore
+                                             : words_.Intern(word));
     }
+}
+
+bool Bot::AppendAsciiWords(std::string_view text) {
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
@@ -198,13 +205,14 @@ void Bot::AppendFittedWords(std::string_view text) {
             ++at;
             continue;
         }
-        if (!IsWordByte(c)) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (!IsAsciiAlnum(c)) {
             ++at;
             continue;
         }
         const char* const start = at;
         bool upper = true;
-        for (; at < end && IsWordByte(*at); ++at) upper = upper && !(*at >= 'a' && *at <= 'z');
+        for (; at < end && IsAsciiAlnum(*at); ++at) upper = upper && !(*at >= 'a' && *at <= 'z');
         std::string_view word(start, static_cast<std::size_t>(at - start));
         // Patterns are mostly written in upper case already; only the others are copied to fold them.
         if (!upper) {
@@ -214,6 +222,7 @@ void Bot::AppendFittedWords(std::string_view text) {
         }
         pathScratch_.push_back(words_.Intern(word));
     }
+    return true;
 }
 
 Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const AimlNames& names,

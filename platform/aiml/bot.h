@@ -126,6 +126,9 @@ class Bot {
     // <bot> elements) to pathScratch_; "*" and "_" are words of their own.
     void AppendPatternWords(pugi::xml_node element, const AimlNames& names);
     void AppendFittedWords(std::string_view text);
+    // The fast road for ASCII text; false (with words appended that the caller takes back) at the first
+    // byte beyond ASCII.
+    bool AppendAsciiWords(std::string_view text);
     void LearnFile(std::string_view request);
     void LogStop(RequestStop stop, std::size_t sentence, std::size_t sentences) const;
     std::chrono::milliseconds Timeout() const;
@@ -153,6 +156,10 @@ class Bot {
     SubstitutionTable genderTable_;
 
     std::vector<std::unique_ptr<MatchLevel>> levels_;
+    // The tokens of the user's <that>, made once a request: it does not change until the request ends.
+    std::unique_ptr<MatchLevel> thatLevel_;
+    mutable std::uint64_t timeoutVersion_ = UINT64_MAX;  // the settings' version that timeout_ was read at
+    mutable std::chrono::milliseconds timeout_{0};
     std::filesystem::path baseFolder_;
     LogSink log_;
     SteadyClock steadyClock_;

@@ -43,6 +43,10 @@ void SubstitutionTable::Update(const SettingsMap& map) {
     bucketStart_.assign(257, 0);
     for (const Rule& rule : rules_) ++bucketStart_[static_cast<unsigned char>(rule.find.front()) + 1];
     for (std::size_t i = 1; i < bucketStart_.size(); ++i) bucketStart_[i] += bucketStart_[i - 1];
+    // Keys that start with a letter are only tried where a word starts: in most buckets, every key does.
+    wordStartOnly_.assign(256, 1);
+    for (const Rule& rule : rules_)
+        if (!rule.needsStartBoundary) wordStartOnly_[static_cast<unsigned char>(rule.find.front())] = 0;
 }
 
 void SubstitutionTable::Apply(std::string_view text, std::string& out) const {
@@ -60,11 +64,20 @@ void SubstitutionTable::Apply(std::string_view text, std::string& out) const {
             ++i;
             continue;
         }
-        const bool atWordStart = !IsWordForSubstitutionBefore(text, i);
+        const auto before = static_cast<unsigned char>(i > 0 ? text[i - 1] : ' ');
+        const bool atWordStart = before < 0x80 ? !IsAsciiAlnum(static_cast<char>(before)) && before != '\''
+                                               : !IsWordForSubstitutionBefore(text, i);
+        if (!atWordStart && wordStartOnly_[first]) {
+            ++i;
+            continue;
+        }
         bool replaced = false;
         for (std::uint32_t r = bucketStart_[first]; r < bucketStart_[first + 1]; ++r) {
             const Rule& rule = rules_[r];
             if (rule.needsStartBoundary && !atWordStart) continue;
+            // Most keys of a bucket already differ from the text in their second byte.
+            if (rule.find.size() > 1 && (i + 1 >= text.size() || ToUpperAscii(text[i + 1]) != rule.find[1]))
+                continue;
             if (!MatchesAt(text, i, rule.find)) continue;
             const std::size_t end = i + rule.find.size();
             if (rule.needsEndBoundary && IsWordForSubstitution(text, end)) continue;
@@ -196,7 +209,7 @@ std::string TextWithoutMarkup(std::string_view text) {
         if (!IsInlineElement(name)) out.push_back(' ');
         i = close + 1;
     }
-    return CollapseSpaces(out);
+    return CollapseSpaces(std::move(out));
 }
 
 namespace {
@@ -228,9 +241,17 @@ void Fit(std::string_view text, std::string* display, std::string& key, bool wil
                 key.push_back(c);
                 pendingSpace = true;
             } else if (IsAsciiAlnum(c)) {
+                // A run of ASCII letters and digits at once: the common case by far.
+                std::size_t end = at + 1;
+                while (end < text.size() && IsAsciiAlnum(text[end])) ++end;
                 startWord();
-                if (display) display->push_back(c);
-                key.push_back(ToUpperAscii(c));
+                const std::string_view run = text.substr(at, end - at);
+                if (display) display->append(run);
+                const std::size_t from = key.size();
+                key.append(run);
+                for (std::size_t k = from; k < key.size(); ++k) key[k] = ToUpperAscii(key[k]);
+                at = end;
+                continue;
             } else {
                 pendingSpace = true;
             }

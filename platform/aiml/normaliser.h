@@ -29,6 +29,8 @@ class SubstitutionTable {
     };
     std::vector<Rule> rules_;                 // grouped by first byte, longest first within a group
     std::vector<std::uint32_t> bucketStart_;  // 257 entries: rules of first byte b are [start[b], start[b+1])
+    std::vector<std::uint8_t>
+        wordStartOnly_;  // 256 entries: 1 when every rule of first byte b needs a word start
     const SettingsMap* source_ = nullptr;
     std::uint64_t sourceVersion_ = UINT64_MAX;
 };

@@ -96,15 +96,19 @@ AimlNames::AimlNames(pugi::xml_node documentElement) {
 }
 
 std::string_view AimlNames::LocalName(pugi::xml_node element) const {
-    std::string_view name = element.name();
+    const char* name = element.name();
     if (!prefix_.empty()) {
-        if (name.substr(0, prefix_.size()) != prefix_) return {};
-        name.remove_prefix(prefix_.size());
-    } else if (name.find(':') != std::string_view::npos) {
-        return {};
+        if (std::strncmp(name, prefix_.c_str(), prefix_.size()) != 0) return {};
+        name += prefix_.size();
     }
-    if (pugi::xml_attribute ns = element.attribute("xmlns"); ns && !IsAimlNamespace(ns.value())) return {};
-    return name;
+    const std::string_view local(name);
+    if (local.find(':') != std::string_view::npos) return {};
+    // Most elements have no attribute at all: no need to look for a namespace among them.
+    if (element.first_attribute()) {
+        if (pugi::xml_attribute ns = element.attribute("xmlns"); ns && !IsAimlNamespace(ns.value()))
+            return {};
+    }
+    return local;
 }
 
 std::uint32_t TemplateCompiler::NewNode(TemplateKind kind) {

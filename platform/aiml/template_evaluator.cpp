@@ -45,7 +45,13 @@ void AppendTokens(std::string_view upper, std::string_view display, std::uint8_t
 }  // namespace
 
 TemplateEvaluator::TemplateEvaluator(Bot& bot, User& user, std::chrono::steady_clock::time_point deadline)
-    : bot_(bot), user_(user), deadline_(deadline) {}
+    : bot_(bot), user_(user), deadline_(deadline) {
+    if (!bot_.thatLevel_) bot_.thatLevel_ = std::make_unique<MatchLevel>();
+    that_ = bot_.thatLevel_.get();
+    that_->path.clear();
+    that_->tokens.clear();
+    AppendTokens(user_.thatUpper_, user_.thatDisplay_, 1, bot_.words_, *that_);
+}
 
 std::string_view TemplateEvaluator::View(TextRef ref) const {
     return bot_.templates_.View(ref);
@@ -72,7 +78,8 @@ std::uint32_t TemplateEvaluator::MatchSentence(std::string_view text, MatchLevel
     AppendTokens(level.upper, level.display, 0, bot_.words_, level);
     level.path.push_back(WordTable::kThatMarker);
     level.tokens.push_back({});
-    AppendTokens(user_.thatUpper_, user_.thatDisplay_, 1, bot_.words_, level);
+    level.path.insert(level.path.end(), that_->path.begin(), that_->path.end());
+    level.tokens.insert(level.tokens.end(), that_->tokens.begin(), that_->tokens.end());
     level.path.push_back(WordTable::kTopicMarker);
     level.tokens.push_back({});
     FitInput(user_.predicates_.Get("TOPIC"), level.topicDisplay, level.topicUpper);
@@ -115,7 +122,7 @@ std::string TemplateEvaluator::AnswerSentence(std::string_view sentence, std::si
     if (found == Graphmaster::kNoCategory) return {};
     std::string out;
     Eval(found, level, depth, out);
-    return CollapseSpaces(out);
+    return CollapseSpaces(std::move(out));
 }
 
 void TemplateEvaluator::Srai(std::string_view text, std::size_t depth, std::string& out) {
@@ -134,7 +141,7 @@ void TemplateEvaluator::Srai(std::string_view text, std::size_t depth, std::stri
 std::string TemplateEvaluator::EvalToString(std::uint32_t node, const MatchLevel& level, std::size_t depth) {
     std::string text;
     EvalChildren(node, level, depth, text);
-    return CollapseSpaces(text);
+    return CollapseSpaces(std::move(text));
 }
 
 void TemplateEvaluator::EvalChildren(std::uint32_t node, const MatchLevel& level, std::size_t depth,

@@ -71,6 +71,7 @@ class TemplateEvaluator {
     std::size_t sraiCalls_ = 0;   // of this sentence
     std::size_t matchSteps_ = 0;  // of this sentence
     std::size_t committedBytes_ = 0;
+    MatchLevel* that_ = nullptr;  // the path tokens of the user's <that>
     std::vector<std::string> learns_;
 };
 

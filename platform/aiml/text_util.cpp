@@ -49,6 +49,20 @@ void AppendCollapsed(std::string& out, std::string_view text) {
     }
 }
 
+bool IsCollapsed(std::string_view text) {
+    if (!text.empty() && (IsAsciiSpace(text.front()) || IsAsciiSpace(text.back()))) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && text[i + 1] != ' ') continue;
+        if (IsAsciiSpace(text[i])) return false;
+    }
+    return true;
+}
+
+std::string CollapseSpaces(std::string&& text) {
+    if (IsCollapsed(text)) return std::move(text);
+    return CollapseSpaces(std::string_view(text));
+}
+
 std::string CollapseSpaces(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -30,6 +30,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 std::string_view Trim(std::string_view text);
 // Every run of whitespace becomes one blank; leading and trailing whitespace goes.
 std::string CollapseSpaces(std::string_view text);
+// The same, keeping the string itself when it is collapsed already (as most answers are).
+std::string CollapseSpaces(std::string&& text);
+bool IsCollapsed(std::string_view text);
 void AppendCollapsed(std::string& out, std::string_view text);
 // Escapes text for a double-quoted XML attribute; control characters become character references.
 void AppendXmlAttribute(std::string& out, std::string_view text);

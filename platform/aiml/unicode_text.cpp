@@ -105,7 +105,8 @@ bool IsWordForSubstitution(std::string_view text, std::size_t at) {
 bool IsWordForSubstitutionBefore(std::string_view text, std::size_t at) {
     if (at == 0 || at > text.size()) return false;
     std::size_t start = at - 1;
-    if (static_cast<unsigned char>(text[start]) < 0x80) return IsWordForSubstitution(text, start);
+    if (const auto byte = static_cast<unsigned char>(text[start]); byte < 0x80)
+        return IsAsciiAlnum(static_cast<char>(byte)) || byte == '\'';
     // Back over at most three continuation bytes to the start of the character.
     while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     const DecodedChar decoded = DecodeAt(text, start);

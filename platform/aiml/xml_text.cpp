@@ -49,23 +49,27 @@ Expected<std::string> ReadTextFile(const std::filesystem::path& file) {
 }
 
 Status ReadTextFileInto(const std::filesystem::path& file, std::string& text) {
-    text.clear();
+    // The buffer is not cleared before it is resized: growing it fills the new bytes, and a buffer that is
+    // reused for many files would otherwise be filled again each time only to be overwritten.
+    const auto fail = [&text](std::string message) {
+        text.clear();
+        return Status::Error(std::move(message));
+    };
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        if (std::filesystem::exists(file, error))
-            return Status::Error(PathText(file) + ": not a regular file");
-        return Status::Error(PathText(file) + ": file not found");
+        if (std::filesystem::exists(file, error)) return fail(PathText(file) + ": not a regular file");
+        return fail(PathText(file) + ": file not found");
     }
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Status::Error(PathText(file) + ": cannot open: " + std::strerror(errno));
+    if (!in) return fail(PathText(file) + ": cannot open: " + std::strerror(errno));
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
+    text.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
     if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
         in.seekg(0, std::ios::beg);
         in.read(text.data(), size);
     }
-    if (in.bad() || (size > 0 && in.gcount() != size)) return Status::Error(PathText(file) + ": read failed");
+    if (in.bad() || (size > 0 && in.gcount() != size)) return fail(PathText(file) + ": read failed");
     return {};
 }
 
