@@ -21,9 +21,9 @@ struct ChatScreen {
     ScrollView* scroll = nullptr;
 
     explicit ChatScreen(int bubbles) {
-        std::string error;
-        window = Window::Open(WindowOptions{}, &error);
-        if (!window) return;
+        auto opened = Window::Open(WindowOptions{});
+        if (!opened) return;
+        window = std::move(opened.Value());
         GameObject& root = world.LiveScene().CreateObject("Canvas");
         root.AddComponent<Canvas>();
         scroll = testing::BuildChatLog(root, bubbles).scroll;
