@@ -393,7 +393,7 @@ bool Window::HasGlyphs(std::string_view text) const {
 
 DrawCounts Window::LastFrameCounts() const {
     const PaintStats& s = impl_->painter->Stats();
-    return {s.objects, s.texts, s.lines};
+    return {s.objects, s.texts, s.lines, s.laidOut};
 }
 
 bool Window::DebugWindowShown() const {

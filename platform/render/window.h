@@ -35,6 +35,7 @@ struct DrawCounts {
     std::size_t objects = 0;
     std::size_t texts = 0;
     std::size_t lines = 0;
+    std::size_t laidOut = 0;  // texts whose lines were broken anew in the frame (a change, a new width)
 };
 
 // True when SDL settled on a driver without a screen ("offscreen", "dummy") that nobody asked for in

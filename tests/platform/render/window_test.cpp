@@ -156,6 +156,31 @@ TEST_F(WindowTest, VietnameseHasItsOwnGlyphsAndTheLayoutWrapsWithTheDrawnFont) {
     EXPECT_EQ(window_->LastFrameCounts().lines, static_cast<std::size_t>(std::lround(lines)));
 }
 
+TEST_F(WindowTest, ALongTextIsBrokenIntoLinesOnceAndOnlyItsVisibleLinesAreDrawn) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& box = canvas.CreateChild("Answer");
+    box.rect.SetFixed(20, 20, 500, 400);
+    auto& t = box.AddComponent<Text>();
+    std::string text;
+    while (text.size() < 2'000'000) text += "Xin chào! Hôm nay bạn thế nào? ";
+    t.SetText(text);
+    GameObject& label = canvas.CreateChild("Output");  // one unwrapped line of the same text
+    label.rect.SetFixed(20, 900, 500, 30);
+    auto& one = label.AddComponent<Text>();
+    one.wrap = false;
+    one.SetText(text);
+    Frames(1);
+    EXPECT_EQ(window_->LastFrameCounts().laidOut, 2u);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_EQ(window_->LastFrameCounts().laidOut, 0u);
+        EXPECT_LT(window_->LastFrameCounts().lines, 40u);  // a screenful, of thousands
+    }
+    t.SetText(text + "!");
+    Frames(1);
+    EXPECT_EQ(window_->LastFrameCounts().laidOut, 1u);
+}
+
 class Panel : public Behaviour {
   public:
     void OnGUI() override {
