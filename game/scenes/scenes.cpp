@@ -7,6 +7,7 @@
 #include "game/conversation/chat_window_example_mobile_web.h"
 #include "game/core/my_constant.h"
 #include "game/scenes/debug_scenes.h"
+#include "game/scenes/periphery_scenes.h"
 #include "game/scenes/speech_panel.h"
 #include "game/scenes/ui_builder.h"
 #include "game/scenes/wardrobe_scene.h"
@@ -264,6 +265,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(std::string(kStartScene), BuildStartScene);
     engine.RegisterScene(std::string(MyConstant::namePlayScene), BuildPlayScene);
     RegisterDebugScenes(engine);
+    RegisterPeripheryScenes(engine);
 }
 
 }  // namespace oru::game

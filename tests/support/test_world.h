@@ -29,6 +29,7 @@ struct WorldOptions {
     // The data folder; empty: a fresh temporary one, removed with the world. Given: the caller's (kill
     // tests run the game in a child process on a folder the parent then reopens).
     std::filesystem::path dataDir = {};
+    bool isEditor = false;  // as when run from the build tree
 };
 
 // Owns the engine; Step and Advance drive frames at a fixed delta and never sleep.
@@ -59,7 +60,7 @@ class TestWorld {
         eo.app.persistentDataPath = dataDir();
         eo.app.dataPath = options_.resources;
         eo.app.streamingAssetsPath = options_.resources / "StreamingAssets";
-        eo.app.isEditor = false;
+        eo.app.isEditor = options_.isEditor;
         eo.inMemoryPreferences = !options_.persistPreferences;
         eo.randomSeed = options_.seed;
         eo.settings = settings;
