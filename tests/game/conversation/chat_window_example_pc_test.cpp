@@ -1,10 +1,9 @@
 // The desktop chat: the file road's start-ups, the brain file and the send button.
 #include "game/conversation/chat_window_example_pc.h"
 
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <fstream>
@@ -37,7 +36,8 @@ const char* kAiml =
 struct ChatPackage {
     ChatPackage() {
         const fs::path config = assets() / "config";
-        Write(config / "Settings.xml", "<?xml version=\"1.0\"?><root><item name=\"name\" value=\"Oru\"/></root>");
+        Write(config / "Settings.xml",
+              "<?xml version=\"1.0\"?><root><item name=\"name\" value=\"Oru\"/></root>");
         for (const char* name : {"GenderSubstitutions.xml", "Person2Substitutions.xml",
                                  "PersonSubstitutions.xml", "Substitutions.xml", "DefaultPredicates.xml"})
             Write(config / name, kMap);
