@@ -1,5 +1,18 @@
 # Helpers that give every target of ours the same warnings and layout.
-set(ORU_WARNINGS -Wall -Wextra -Werror -Wpedantic -Wshadow -Wnon-virtual-dtor -Wsuggest-override)
+set(ORU_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wsuggest-override)
+# Warnings stop the build in the test script and CI; someone building the game with another compiler
+# should not be stopped by a warning it adds.
+option(ORU_WERROR "Treat warnings as errors" OFF)
+if(ORU_WERROR)
+  list(APPEND ORU_WARNINGS -Werror)
+endif()
+# g++ 12 at -O3 reports a -Wrestrict overlap inside libstdc++'s own string code wherever a literal is
+# prepended to a temporary string ("a" + std::move(s)), with sizes of exabytes at negative offsets:
+# GCC bug 105329. At that optimisation level the check points at the library, not at code of ours, so
+# g++'s Release builds leave it out; every other build type keeps it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ORU_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # oru_library(NAME src...): static library oru_NAME with our warnings, include root at the source tree.
 function(oru_library name)

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,16 @@ void OnSignal(int) {
     g_stop = true;
 }
 
+// A frame count: a whole number from 0 up, in decimal digits only ("1.5", "-1", "1e3" are refused).
+std::string CheckFrameCount(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text[0] == '-' || error != std::errc() || stop != end)
+        return "takes a whole number of frames, 0 or more (0: run until closed), not \"" + text + "\"";
+    return {};
+}
+
 std::filesystem::path ExecutablePath(const char* argv0) {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -38,17 +49,31 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::string screenshot, language, dataDir, scene, config;
     cli.add_flag("--headless", headless, "run the frame loop without a window");
-    cli.add_option("--frames", frames, "stop after this many frames (0: run until closed)")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", frames,
+                   "stop after N frames, a whole number (0, the default: run until closed)")
+        ->type_name("N")
+        ->check(CLI::Validator(CheckFrameCount, ""));
     cli.add_option("--screenshot", screenshot,
-                   "write a PNG of the window after the last frame (needs --frames)");
+                   "write a PNG of the window's last frame when the game stops (after --frames, on "
+                   "closing, Ctrl+C or SIGTERM); not with --headless")
+        ->type_name("FILE.png");
     cli.add_option("--language", language,
-                   "device language, as a name or code (vi, Vietnamese); default: the locale");
-    cli.add_option("--data-dir", dataDir, "folder for saved state and logs; default: $XDG_DATA_HOME/Oru");
-    cli.add_option("--scene", scene, "open this scene instead of the start menu (debug screens)");
-    cli.add_option("--config", config, "settings file; default: settings.conf in the data folder");
+                   "device language, as a name or code (vi, Vietnamese); default: the locale")
+        ->type_name("L");
+    cli.add_option("--data-dir", dataDir, "folder for saved state and logs; default: $XDG_DATA_HOME/Oru")
+        ->type_name("DIR");
+    cli.add_option("--scene", scene, "open this scene instead of the start menu (debug screens)")
+        ->type_name("NAME");
+    cli.add_option("--config", config, "settings file; default: settings.conf in the data folder")
+        ->type_name("FILE");
     cli.add_flag("--fixed-step", fixedStep, "step frames at 1/60 s of game time without waiting (tests)");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and succeeds; every option error is a usage error, status 2 like the others.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
 
     std::optional<oru::SystemLanguage> lang;
     if (!language.empty()) {

@@ -3,11 +3,11 @@
 
 #include <stdexcept>
 
+#include "game/app/connectivity_probe.h"
 #include "game/core/persistent_singleton.h"
 #include "game/store/data_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/net/http_probe.h"
 
 namespace oru::game {
 
@@ -21,10 +21,7 @@ void GameManager::Awake() {
 }
 
 bool GameManager::CheckForInternetConnection() {
-    const auto& config = Engine::Current().Config();
-    net::ProbeOptions options;
-    options.timeout = std::chrono::milliseconds(config.GetInt("probe.timeout_ms", 10'000));
-    return net::ProbeUrl(config.Get("probe.url", kDefaultProbeUrl), options);
+    return ProbeConnectivity("probe.url", kDefaultProbeUrl);
 }
 
 std::string GameManager::GetTextHello() {

@@ -2,12 +2,12 @@
 #include "game/screens/menu_game_play.h"
 
 #include "game/ads/show_ads_manager.h"
+#include "game/app/connectivity_probe.h"
 #include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
 #include "game/screens/text_chat.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/net/http_probe.h"
 
 namespace oru::game {
 const MethodTable& MenuGamePlay::Methods() const {
@@ -48,10 +48,7 @@ void MenuGamePlay::Start() {
 }
 
 bool MenuGamePlay::CheckForInternetConnection() {
-    const auto& config = Engine::Current().Config();
-    net::ProbeOptions options;
-    options.timeout = std::chrono::milliseconds(config.GetInt("probe.timeout_ms", 10'000));
-    return net::ProbeUrl(config.Get("probe.generate204_url", kDefaultGenerate204Url), options);
+    return ProbeConnectivity("probe.generate204_url", kDefaultGenerate204Url);
 }
 
 void MenuGamePlay::ShowBanner(bool show) {

@@ -66,7 +66,7 @@ void RewardVideo::Show() {
     ++loadGeneration_;
     house.Record(AdKind::RewardedVideo, AdActivity::Action::Show, adUnitId_, {}, serial_);
     // Opened now, started one frame later, as a player that has to buffer first.
-    house.Post(0, [&house, self, raise] {
+    house.Post(0, [self, raise] {
         if (RewardVideo* v = self.Get()) v->events_.opened.Invoke("RewardVideo opened");
         raise("RewardVideo started", &RewardVideoEvents::started);
     });
