@@ -107,12 +107,12 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<oru::render::Window> window;
     if (!headless) {
-        std::string error;
-        window = oru::render::Window::Open(oru::render::WindowOptions{}, &error);
-        if (!window) {
-            std::fprintf(stderr, "oru: %s\n", error.c_str());
+        auto opened = oru::render::Window::Open(oru::render::WindowOptions{});
+        if (!opened) {
+            std::fprintf(stderr, "oru: %s\n", opened.Message().c_str());
             return 2;
         }
+        window = std::move(opened.Value());
     } else if (!screenshot.empty()) {
         std::fprintf(stderr, "oru: --screenshot needs a window (leave out --headless)\n");
         return 2;

@@ -103,7 +103,7 @@ void BM_AnswerVariedLines(benchmark::State& state) {
     std::size_t next = 0;
     std::size_t answered = 0;
     for (auto _ : state) {
-        Result result = bot->Chat(lines[next], *user);
+        Response result = bot->Chat(lines[next], *user);
         answered += result.output.empty() ? 0 : 1;
         if (micros.size() < lines.size())
             micros.push_back(std::chrono::duration<double, std::micro>(result.duration).count());

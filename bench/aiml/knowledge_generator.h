@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/aiml/expected.h"
+#include "platform/base/result.h"
 
 namespace oru::aiml::bench {
 

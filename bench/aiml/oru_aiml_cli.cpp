@@ -16,8 +16,8 @@
 
 namespace {
 
+using oru::SinkLevel;
 using oru::aiml::Bot;
-using oru::aiml::LogLevel;
 using oru::aiml::User;
 
 int Fail(const std::string& message, int status) {
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
 
     Bot bot;
     if (seedOption->count() > 0) bot.SeedRandom(seed);
-    bot.SetLogSink([verbose](LogLevel level, std::string_view text) {
-        if (level >= LogLevel::Warning || verbose) std::cerr << "oru-aiml: " << text << '\n';
+    bot.SetLogSink([verbose](SinkLevel level, std::string_view text) {
+        if (level >= SinkLevel::Warning || verbose) std::cerr << "oru-aiml: " << text << '\n';
     });
     const auto loadStart = std::chrono::steady_clock::now();
     bot.SetBaseFolder(base);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        oru::aiml::Result result = bot.Chat(line, user);
+        oru::aiml::Response result = bot.Chat(line, user);
         std::string& answer = result.output;
         std::replace_if(
             answer.begin(), answer.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');

@@ -1,5 +1,6 @@
 // Frame cost of the window over a long chat log: drawing visits only the visible bubbles, so a frame
-// with 10,000 bubbles costs what one with 10 does, also while it scrolls (only the content moves).
+// with 10,000 bubbles costs what one with 10 does, also while it scrolls (only the content moves); and
+// a bubble of any length is laid out once, so a frame with a 10 MB answer costs what a short one does.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,9 +22,9 @@ struct ChatScreen {
     ScrollView* scroll = nullptr;
 
     explicit ChatScreen(int bubbles) {
-        std::string error;
-        window = Window::Open(WindowOptions{}, &error);
-        if (!window) return;
+        auto opened = Window::Open(WindowOptions{});
+        if (!opened) return;
+        window = std::move(opened.Value());
         GameObject& root = world.LiveScene().CreateObject("Canvas");
         root.AddComponent<Canvas>();
         scroll = testing::BuildChatLog(root, bubbles).scroll;
@@ -60,6 +61,33 @@ void BM_FrameScrollingChatLog(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(screen.window->LastFrameCounts().objects);
 }
 BENCHMARK(BM_FrameScrollingChatLog)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The newest bubble of a short log, and the one-line output label above the field, hold a text of
+// the given length (an answer or greeting line as long as the store accepts).
+void BM_FrameWithLongAnswer(benchmark::State& state) {
+    ChatScreen screen(10);
+    if (!screen.window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    const std::string phrase = "Oru: Xin chào! Hôm nay bạn thế nào? ";
+    std::string text;
+    const auto length = static_cast<std::size_t>(state.range(0));
+    while (text.size() < length) text += phrase;
+    text.resize(length);
+    GameObject& content = *screen.scroll->content;
+    content.GetChild(content.ChildCount() - 1)->GetComponent<Text>()->SetText(text);
+    GameObject& label = screen.world.engine().ActiveScene()->roots().front()->CreateChild("robotOutput");
+    label.rect.SetFixed(18, 862, 504, 26);
+    Text& output = label.AddComponent<Text>();
+    output.wrap = false;
+    output.SetText(text);
+    screen.scroll->SetVerticalNormalizedPosition(0);
+    for (int i = 0; i < 2; ++i) screen.window->Frame(screen.world.engine(), 1.0 / 60);
+    for (auto _ : state) screen.window->Frame(screen.world.engine(), 1.0 / 60);
+    state.counters["lines"] = static_cast<double>(screen.window->LastFrameCounts().lines);
+}
+BENCHMARK(BM_FrameWithLongAnswer)->Arg(100)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace oru::render

@@ -38,7 +38,7 @@ void ChatWindowExampleMobileWeb::Start() {
     aimlFiles = Engine::Current().Res().LoadAllText("aiml");
     for (const auto& file : aimlFiles) {
         auto doc = std::make_unique<pugi::xml_document>();
-        aiml::Status parsed = aiml::ParseXml(*doc, file.text, aiml::XmlKind::Aiml);
+        Status parsed = aiml::ParseXml(*doc, file.text, aiml::XmlKind::Aiml);
         if (!parsed) {
             Log::Warning(file.name + ": " + parsed.Message());
             continue;

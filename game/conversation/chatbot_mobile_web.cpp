@@ -8,7 +8,7 @@
 namespace oru::game {
 namespace {
 
-void Check(const aiml::Status& status) {
+void Check(const Status& status) {
     if (!status) throw BotLoadError(status.Message());
 }
 
@@ -24,12 +24,12 @@ ChatbotMobileWeb::ChatbotMobileWeb() {
     keyUserSettings = "Brain-Graphmaster";
     AimlBot = std::make_unique<aiml::Bot>();
     // The interpreter's own lines go to the engine log.
-    AimlBot->SetLogSink([](aiml::LogLevel level, std::string_view text) {
+    AimlBot->SetLogSink([](SinkLevel level, std::string_view text) {
         switch (level) {
-            case aiml::LogLevel::Error:
+            case SinkLevel::Error:
                 Log::Error(text);
                 break;
-            case aiml::LogLevel::Warning:
+            case SinkLevel::Warning:
                 Log::Warning(text);
                 break;
             default:
@@ -69,7 +69,7 @@ void ChatbotMobileWeb::loadAIMLFromXML(const std::vector<const pugi::xml_documen
 void ChatbotMobileWeb::LoadBrain() {
     const std::string stored = Engine::Current().Prefs().GetString(keyUserSettings, "");
     pugi::xml_document doc;
-    aiml::Status status = aiml::ParseXml(doc, stored, aiml::XmlKind::Settings);
+    Status status = aiml::ParseXml(doc, stored, aiml::XmlKind::Settings);
     if (status) status = myUser->LoadPredicates(doc);
     if (status) {
         Log::Info("Brain loaded");

@@ -46,9 +46,10 @@ std::string DataService::PrepareFile(const std::string& DatabaseName) {
         Log::Info("Database not in Persistent path");
         const std::string bytes = ReadSeed(DatabaseName);
         // Written whole or not at all: a torn copy would be taken for the database on every later run.
-        const AtomicWriteResult written = AtomicWriteFile(path, bytes);
-        if (!written.ok)
-            throw std::runtime_error(fmt::format("cannot write the database {}: {}", path, written.error));
+        const Status written = AtomicWriteFile(path, bytes);
+        if (!written)
+            throw std::runtime_error(
+                fmt::format("cannot write the database {}: {}", path, written.Message()));
         Log::Info("Database written");
     }
     return path;

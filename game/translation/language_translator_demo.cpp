@@ -15,18 +15,18 @@ namespace oru::game {
 namespace {
 
 // The client library's lines go to the game log; its debug lines are dropped like the library's own.
-cloud::LogSink GameLogSink() {
-    return [](cloud::LogLevel level, const std::string& line) {
+LogSink GameLogSink() {
+    return [](SinkLevel level, std::string_view line) {
         switch (level) {
-            case cloud::LogLevel::Debug:
+            case SinkLevel::Debug:
                 return;
-            case cloud::LogLevel::Info:
+            case SinkLevel::Info:
                 Log::Info(line);
                 return;
-            case cloud::LogLevel::Warning:
+            case SinkLevel::Warning:
                 Log::Warning(line);
                 return;
-            case cloud::LogLevel::Error:
+            case SinkLevel::Error:
                 Log::Error(line);
                 return;
         }

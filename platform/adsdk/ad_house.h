@@ -66,7 +66,6 @@ class AdHouse : public Behaviour {
     Button* ActionButton() const { return overlay_.ActionButton(); }
     std::string CountdownText() const { return overlay_.CountdownText(); }
     bool IsBannerShown() const { return overlay_.IsBannerShown(); }
-    Button* BannerButton() const { return overlay_.BannerButton(); }
     const std::vector<AdCreative>& Creatives() const { return creatives_; }
 
     // Outcomes queued and not yet raised.

@@ -128,8 +128,7 @@ void AdOverlay::Build(Scene& scene) {
     bannerRoot_ = bannerRoot;
     GameObject& strip = bannerRoot.CreateChild("Ad banner strip");
     auto& stripImage = strip.AddComponent<Image>();
-    stripImage.cornerRadius = 10;
-    strip.AddComponent<Button>();
+    stripImage.cornerRadius = 10;  // a picture, not a button: clicking a house banner leads nowhere
     GameObject& stripText = strip.CreateChild("Label");
     stripText.rect.SetStretch(8, 0, 8, 0);
     AddLabel(stripText, 18, true, Text::Align::Center).centerVertically = true;
@@ -206,7 +205,11 @@ void AdOverlay::Close() {
 }
 
 void AdOverlay::Action() {
-    if (IsOpen() && callbacks_.onAction) callbacks_.onAction();
+    if (!IsOpen()) return;
+    // Following the ad leaves the app, as the networks report it; a house ad has nowhere else to
+    // go, so the player lands straight back in the game with the ad closed.
+    if (auto onAction = callbacks_.onAction) onAction();
+    Close();
 }
 
 void AdOverlay::ShowBanner(const AdCreative& creative, bool atTop) {
@@ -246,11 +249,6 @@ Button* AdOverlay::CloseButton() const {
 Button* AdOverlay::ActionButton() const {
     GameObject* o = actionObj_.Get();
     return IsOpen() && o ? o->GetComponent<Button>() : nullptr;
-}
-
-Button* AdOverlay::BannerButton() const {
-    GameObject* o = bannerStrip_.Get();
-    return IsBannerShown() && o ? o->GetComponent<Button>() : nullptr;
 }
 
 std::string AdOverlay::CountdownText() const {

@@ -26,7 +26,7 @@ class AdOverlay {
 
     enum class Mode { Popup, Video };
     struct Callbacks {
-        std::function<void()> onAction;         // the call-to-action button was clicked
+        std::function<void()> onAction;         // the call-to-action was clicked (the ad then closes)
         std::function<void()> onCountdownDone;  // a video ran to its end (once)
         std::function<void()> onClose;          // the close button was clicked; the card is hidden by then
     };
@@ -50,7 +50,6 @@ class AdOverlay {
     // The clickable parts, as the window and tests reach them; null while not shown.
     Button* CloseButton() const;
     Button* ActionButton() const;
-    Button* BannerButton() const;
     std::string CountdownText() const;
 
   private:

@@ -53,7 +53,7 @@ Bot::Bot() : random_(std::random_device{}()) {}
 
 Bot::~Bot() = default;
 
-void Bot::Log(LogLevel level, std::string_view text) const {
+void Bot::Log(SinkLevel level, std::string_view text) const {
     if (log_) log_(level, text);
 }
 
@@ -111,7 +111,7 @@ Status Bot::LoadSplitters(const pugi::xml_document& document) {
     return status;
 }
 
-Expected<BotGender> Bot::Gender() const {
+Result<BotGender> Bot::Gender() const {
     const std::string& raw = globalSettings_.Get("gender");
     const std::string_view text = Trim(raw);
     int value = 0;
@@ -258,18 +258,18 @@ Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const 
     if (pathScratch_.size() == before) pathScratch_.push_back(WordTable::kStar);
 
     if (pathScratch_.size() > kMaxPathTokens) {
-        Log(LogLevel::Warning, std::string(documentName) + ": category " + std::to_string(position) +
-                                   " skipped: its pattern is longer than " + std::to_string(kMaxPathTokens) +
-                                   " words");
+        Log(SinkLevel::Warning, std::string(documentName) + ": category " + std::to_string(position) +
+                                    " skipped: its pattern is longer than " + std::to_string(kMaxPathTokens) +
+                                    " words");
         return {};
     }
     // Compiling the template gives the trie's first cache misses time to resolve.
     graphmaster_.Prefetch(pathScratch_);
     TemplateCompiler compiler(templates_, names);
-    Expected<std::uint32_t> compiled = compiler.Compile(templ);
+    Result<std::uint32_t> compiled = compiler.Compile(templ);
     if (!compiled) {
-        Log(LogLevel::Warning, std::string(documentName) + ": category " + std::to_string(position) +
-                                   " skipped: " + compiled.Message());
+        Log(SinkLevel::Warning, std::string(documentName) + ": category " + std::to_string(position) +
+                                    " skipped: " + compiled.Message());
         return {};
     }
     graphmaster_.Insert(pathScratch_, compiled.Value());
@@ -356,13 +356,13 @@ Status Bot::LoadAimlFromFiles() {
 void Bot::LearnFile(std::string_view request) {
     const std::string_view name = Trim(request);
     if (baseFolder_.empty()) {
-        Log(LogLevel::Warning, "<learn> refused: the bot has no AIML folder");
+        Log(SinkLevel::Warning, "<learn> refused: the bot has no AIML folder");
         return;
     }
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::weakly_canonical(AimlFolder(), error);
     if (error) {
-        Log(LogLevel::Warning, "<learn> refused: the AIML folder cannot be resolved");
+        Log(SinkLevel::Warning, "<learn> refused: the AIML folder cannot be resolved");
         return;
     }
     const std::filesystem::path target = std::filesystem::weakly_canonical(folder / std::string(name), error);
@@ -370,7 +370,7 @@ void Bot::LearnFile(std::string_view request) {
     const bool inside = !error && !name.empty() && !relative.empty() && *relative.begin() != ".." &&
                         relative.is_relative() && relative != ".";
     if (!inside || target.extension() != ".aiml") {
-        Log(LogLevel::Warning,
+        Log(SinkLevel::Warning,
             "<learn> refused: \"" + std::string(name) + "\" is not an AIML file in the AIML folder");
         return;
     }
@@ -378,10 +378,10 @@ void Bot::LearnFile(std::string_view request) {
     Status loaded = ParseXmlFile(document, target, XmlKind::Aiml);
     if (loaded) loaded = LoadAiml(document, PathText(target));
     if (!loaded) {
-        Log(LogLevel::Warning, "<learn> failed: " + loaded.Message());
+        Log(SinkLevel::Warning, "<learn> failed: " + loaded.Message());
         return;
     }
-    Log(LogLevel::Info, "learned " + PathText(target));
+    Log(SinkLevel::Info, "learned " + PathText(target));
 }
 
 // ---- Answering
@@ -409,13 +409,13 @@ void Bot::LogStop(RequestStop stop, std::size_t sentence, std::size_t sentences)
     if (stop == RequestStop::TimedOut || stop == RequestStop::OutputLimit) {
         if (sentence < sentences) text += "; the sentences after it were not answered";
     }
-    Log(LogLevel::Warning, text);
+    Log(SinkLevel::Warning, text);
 }
 
-Result Bot::Chat(std::string_view input, User& user) {
+Response Bot::Chat(std::string_view input, User& user) {
     const auto now = [this] { return steadyClock_ ? steadyClock_() : std::chrono::steady_clock::now(); };
     const auto start = now();
-    Result result;
+    Response result;
     if (!acceptingInput_) {
         result.output = globalSettings_.Get("notacceptinguserinputmessage");
         result.stop = RequestStop::GateClosed;
@@ -439,8 +439,8 @@ Result Bot::Chat(std::string_view input, User& user) {
     SplitSentences(substituted, splitters_, sentences);
     if (result.stop == RequestStop::InputLimit) {
         if (sentences.size() > 1) sentences.pop_back();
-        Log(LogLevel::Warning, "input stopped at the input length limit (" + std::to_string(kMaxInputBytes) +
-                                   " bytes); " + std::to_string(sentences.size()) + " sentences were read");
+        Log(SinkLevel::Warning, "input stopped at the input length limit (" + std::to_string(kMaxInputBytes) +
+                                    " bytes); " + std::to_string(sentences.size()) + " sentences were read");
     }
 
     TemplateEvaluator evaluator(*this, user, start + Timeout());

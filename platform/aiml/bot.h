@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/aiml/expected.h"
 #include "platform/aiml/graphmaster.h"
-#include "platform/aiml/log_sink.h"
 #include "platform/aiml/normaliser.h"
-#include "platform/aiml/result.h"
+#include "platform/aiml/response.h"
 #include "platform/aiml/settings_map.h"
 #include "platform/aiml/template_store.h"
 #include "platform/aiml/word_table.h"
+#include "platform/base/log_sink.h"
+#include "platform/base/result.h"
 
 namespace pugi {
 class xml_document;
@@ -79,7 +79,7 @@ class Bot {
     std::size_t MemoryBytes() const;
 
     // The "gender" setting as an integer: 0 Female, 1 Male, any other Unknown; not an integer is an error.
-    Expected<BotGender> Gender() const;
+    Result<BotGender> Gender() const;
 
     // ---- File road: base folder, config/Settings.xml and the files it names, the AIML folder.
     void SetBaseFolder(std::filesystem::path folder) { baseFolder_ = std::move(folder); }
@@ -95,7 +95,7 @@ class Bot {
     static const std::vector<SettingsMap::Entry>& FileRoadDefaults();
 
     // ---- Answering
-    Result Chat(std::string_view input, User& user);
+    Response Chat(std::string_view input, User& user);
 
     // ---- Hooks for the host and for tests
     void SetLogSink(LogSink sink) { log_ = std::move(sink); }
@@ -119,7 +119,7 @@ class Bot {
   private:
     friend class TemplateEvaluator;
 
-    void Log(LogLevel level, std::string_view text) const;
+    void Log(SinkLevel level, std::string_view text) const;
     Status LoadCategory(pugi::xml_node category, std::string_view topic, const AimlNames& names,
                         std::string_view documentName, std::size_t position);
     // Appends the fitted words of a pattern, <that> or topic element (its text and the values of its

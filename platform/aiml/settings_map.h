@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/aiml/expected.h"
+#include "platform/base/result.h"
 
 namespace pugi {
 class xml_document;

@@ -117,7 +117,7 @@ std::uint32_t TemplateCompiler::NewNode(TemplateKind kind) {
     return static_cast<std::uint32_t>(store_.nodes.size() - 1);
 }
 
-Expected<std::uint32_t> TemplateCompiler::Compile(pugi::xml_node templateElement) {
+Result<std::uint32_t> TemplateCompiler::Compile(pugi::xml_node templateElement) {
     error_.clear();
     const std::size_t mark = store_.nodes.size();
     const std::size_t textMark = store_.text.size();

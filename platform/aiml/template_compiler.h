@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/aiml/expected.h"
 #include "platform/aiml/template_store.h"
+#include "platform/base/result.h"
 
 namespace oru::aiml {
 
@@ -31,7 +31,7 @@ class TemplateCompiler {
     TemplateCompiler(TemplateStore& store, const AimlNames& names) : store_(store), names_(names) {}
 
     // Returns the index of the template's root node.
-    Expected<std::uint32_t> Compile(pugi::xml_node templateElement);
+    Result<std::uint32_t> Compile(pugi::xml_node templateElement);
 
   private:
     std::uint32_t CompileNode(pugi::xml_node node, int depth);

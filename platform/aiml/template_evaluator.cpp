@@ -319,7 +319,7 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
             out += Bot::kVersion;
             return;
         case TemplateKind::Gossip:
-            bot_.Log(LogLevel::Info, "gossip: " + EvalToString(node, level, depth));
+            bot_.Log(SinkLevel::Info, "gossip: " + EvalToString(node, level, depth));
             return;
         case TemplateKind::Learn:
             learns_.push_back(EvalToString(node, level, depth));
@@ -327,9 +327,9 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
         case TemplateKind::System:
         case TemplateKind::Javascript:
             // Knowledge text never runs anything on the player's machine.
-            bot_.Log(LogLevel::Warning, item.kind == TemplateKind::System
-                                            ? "<system> is disabled; nothing was run"
-                                            : "<javascript> is disabled; nothing was run");
+            bot_.Log(SinkLevel::Warning, item.kind == TemplateKind::System
+                                             ? "<system> is disabled; nothing was run"
+                                             : "<javascript> is disabled; nothing was run");
             return;
         case TemplateKind::Foreign:
             out += View(item.text);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/aiml/graphmaster.h"
-#include "platform/aiml/result.h"
+#include "platform/aiml/response.h"
 #include "platform/aiml/template_store.h"
 
 namespace oru::aiml {

@@ -8,7 +8,7 @@
 
 namespace oru::aiml {
 
-Expected<std::unique_ptr<User>> User::Create(std::string_view id, const Bot& bot) {
+Result<std::unique_ptr<User>> User::Create(std::string_view id, const Bot& bot) {
     if (id.empty()) return Status::Error("The UserID cannot be empty");
     SettingsMap predicates = bot.DefaultPredicates();
     predicates.Add("topic", "*");

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/aiml/expected.h"
 #include "platform/aiml/settings_map.h"
+#include "platform/base/result.h"
 
 namespace pugi {
 class xml_document;
@@ -28,7 +28,7 @@ class User {
   public:
     // The predicates start as a copy of the bot's default predicates at this moment, then "topic" = "*".
     // An empty id is refused with "The UserID cannot be empty".
-    static Expected<std::unique_ptr<User>> Create(std::string_view id, const Bot& bot);
+    static Result<std::unique_ptr<User>> Create(std::string_view id, const Bot& bot);
     User(Key, std::string id, SettingsMap predicates);
 
     const std::string& Id() const { return id_; }

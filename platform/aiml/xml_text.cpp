@@ -35,14 +35,14 @@ Status ParseXml(pugi::xml_document& document, std::string_view text, XmlKind kin
 }
 
 Status ParseXmlFile(pugi::xml_document& document, const std::filesystem::path& file, XmlKind kind) {
-    Expected<std::string> text = ReadTextFile(file);
+    Result<std::string> text = ReadTextFile(file);
     if (!text) return text.ToStatus();
     Status parsed = ParseXml(document, text.Value(), kind);
     if (!parsed) return Status::Error(PathText(file) + ": " + parsed.Message());
     return {};
 }
 
-Expected<std::string> ReadTextFile(const std::filesystem::path& file) {
+Result<std::string> ReadTextFile(const std::filesystem::path& file) {
     std::string text;
     if (Status read = ReadTextFileInto(file, text); !read) return read;
     return text;

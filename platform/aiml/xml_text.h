@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/aiml/expected.h"
+#include "platform/base/result.h"
 
 namespace oru::aiml {
 
@@ -25,7 +25,7 @@ Status ParseXml(pugi::xml_document& document, std::string_view text, XmlKind kin
 // Reads and parses a file; the error starts with the file's path.
 Status ParseXmlFile(pugi::xml_document& document, const std::filesystem::path& file, XmlKind kind);
 
-Expected<std::string> ReadTextFile(const std::filesystem::path& file);
+Result<std::string> ReadTextFile(const std::filesystem::path& file);
 // The same into a buffer the caller keeps, so that reading many files reuses one allocation.
 Status ReadTextFileInto(const std::filesystem::path& file, std::string& text);
 // Writes through a temporary file renamed over the target, so a failure never leaves a torn file.

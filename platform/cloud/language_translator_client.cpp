@@ -61,8 +61,8 @@ LanguageTranslatorClient::RequestId LanguageTranslatorClient::Translate(Translat
     } catch (const nlohmann::json::exception&) {
         return refuse(TranslatorErrorKind::Argument, "text is not valid UTF-8");
     }
-    Log(LogLevel::Debug, "Language Translator request " + std::to_string(id) + ": " +
-                             std::to_string(text.size()) + " text(s), model " + modelId);
+    Log(SinkLevel::Debug, "Language Translator request " + std::to_string(id) + ": " +
+                              std::to_string(text.size()) + " text(s), model " + modelId);
     pending_.emplace(
         id, Pending{std::move(success), std::move(failure), std::move(customData), std::move(dumped), 0, 0});
     const TokenCredentials::WaitId wait = credentials_->WithToken([this, id](const TokenOutcome& token) {
@@ -119,8 +119,8 @@ void LanguageTranslatorClient::OnResponse(RequestId id, net::HttpResponse respon
     if (found == pending_.end()) return;
     Pending done = std::move(found->second);
     pending_.erase(found);
-    Log(LogLevel::Debug, "Language Translator request " + std::to_string(id) + " answered with " +
-                             std::to_string(parsed.reply.translations.size()) + " translation(s)");
+    Log(SinkLevel::Debug, "Language Translator request " + std::to_string(id) + " answered with " +
+                              std::to_string(parsed.reply.translations.size()) + " translation(s)");
     if (done.success) done.success(parsed.reply, done.customData);
 }
 
@@ -130,11 +130,12 @@ void LanguageTranslatorClient::Fail(RequestId id, TranslatorError error) {
     Pending done = std::move(found->second);
     pending_.erase(found);
     error.message = credentials_->Redact(std::move(error.message));
-    Log(LogLevel::Warning, "Language Translator request " + std::to_string(id) + " failed: " + error.message);
+    Log(SinkLevel::Warning,
+        "Language Translator request " + std::to_string(id) + " failed: " + error.message);
     if (done.failure) done.failure(error, done.customData);
 }
 
-void LanguageTranslatorClient::Log(LogLevel level, const std::string& line) const {
+void LanguageTranslatorClient::Log(SinkLevel level, const std::string& line) const {
     if (log_) log_(level, credentials_ ? credentials_->Redact(line) : line);
 }
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/cloud/log_sink.h"
+#include "platform/base/log_sink.h"
 #include "platform/cloud/token_credentials.h"
 #include "platform/cloud/translator_reply.h"
 #include "platform/net/http_client.h"
@@ -53,7 +53,7 @@ class LanguageTranslatorClient {
     void Send(RequestId id, const std::string& token);
     void OnResponse(RequestId id, net::HttpResponse response);
     void Fail(RequestId id, TranslatorError error);
-    void Log(LogLevel level, const std::string& line) const;
+    void Log(SinkLevel level, const std::string& line) const;
 
     std::string versionDate_;
     std::shared_ptr<TokenCredentials> credentials_;

@@ -100,7 +100,8 @@ SpeechRequestId TextToSpeechClient::ListVoices(const std::string& languageCode) 
     http.headers = {{"Accept", "application/json"}};
     http.timeout = settings_.timeout;
     http.maxResponseBytes = kMaxReplyBytes;
-    Log(LogLevel::Debug, "Voices request " + std::to_string(id) + ": GET " + Scrub(net::RedactUrl(http.url)));
+    Log(SinkLevel::Debug,
+        "Voices request " + std::to_string(id) + ": GET " + Scrub(net::RedactUrl(http.url)));
     Send(id, std::move(http), [this, id, languageCode](net::HttpResponse response) {
         if (!response.HasResponse()) {
             FailVoices(
@@ -114,8 +115,8 @@ SpeechRequestId TextToSpeechClient::ListVoices(const std::string& languageCode) 
             FailVoices(id, languageCode, std::move(*parsed.error));
             return;
         }
-        Log(LogLevel::Debug, "Voices request " + std::to_string(id) + " answered with " +
-                                 std::to_string(parsed.voices.size()) + " voice(s)");
+        Log(SinkLevel::Debug, "Voices request " + std::to_string(id) + " answered with " +
+                                  std::to_string(parsed.voices.size()) + " voice(s)");
         onVoicesSuccess_.Raise(VoicesSuccess{id, languageCode, std::move(parsed.voices)});
     });
     return id;
@@ -147,9 +148,9 @@ SpeechRequestId TextToSpeechClient::Synthesize(const SynthesizeRequest& request)
     http.body = body.dump();
     http.timeout = settings_.timeout;
     http.maxResponseBytes = kMaxReplyBytes;
-    Log(LogLevel::Debug, "Synthesize request " + std::to_string(id) + ": POST " +
-                             Scrub(net::RedactUrl(http.url)) + " (" + request.voice.name + ", " +
-                             std::to_string(request.text.size()) + " bytes)");
+    Log(SinkLevel::Debug, "Synthesize request " + std::to_string(id) + ": POST " +
+                              Scrub(net::RedactUrl(http.url)) + " (" + request.voice.name + ", " +
+                              std::to_string(request.text.size()) + " bytes)");
     Send(id, std::move(http), [this, id](net::HttpResponse response) {
         if (!response.HasResponse()) {
             FailSynthesize(
@@ -173,8 +174,8 @@ SpeechRequestId TextToSpeechClient::Synthesize(const SynthesizeRequest& request)
                                 "the speech service's audio is not a LINEAR16 WAV file: " + clip.error});
             return;
         }
-        Log(LogLevel::Debug, "Synthesize request " + std::to_string(id) + " answered with " +
-                                 std::to_string(clip.clip->length()) + " s of audio");
+        Log(SinkLevel::Debug, "Synthesize request " + std::to_string(id) + " answered with " +
+                                  std::to_string(clip.clip->length()) + " s of audio");
         onSynthesizeSuccess_.Raise(SynthesizeSuccess{id, std::move(clip.clip)});
     });
     return id;
@@ -201,18 +202,18 @@ bool TextToSpeechClient::Cancel(SpeechRequestId id) {
 void TextToSpeechClient::FailVoices(SpeechRequestId id, const std::string& languageCode, SpeechError error) {
     error.message = Scrub(std::move(error.message));
     error.serviceMessage = Scrub(std::move(error.serviceMessage));
-    Log(LogLevel::Warning, "Voices request " + std::to_string(id) + " failed: " + error.message);
+    Log(SinkLevel::Warning, "Voices request " + std::to_string(id) + " failed: " + error.message);
     onVoicesFailure_.Raise(VoicesFailure{id, languageCode, std::move(error)});
 }
 
 void TextToSpeechClient::FailSynthesize(SpeechRequestId id, SpeechError error) {
     error.message = Scrub(std::move(error.message));
     error.serviceMessage = Scrub(std::move(error.serviceMessage));
-    Log(LogLevel::Warning, "Synthesize request " + std::to_string(id) + " failed: " + error.message);
+    Log(SinkLevel::Warning, "Synthesize request " + std::to_string(id) + " failed: " + error.message);
     onSynthesizeFailure_.Raise(SynthesizeFailure{id, std::move(error)});
 }
 
-void TextToSpeechClient::Log(LogLevel level, const std::string& line) const {
+void TextToSpeechClient::Log(SinkLevel level, const std::string& line) const {
     if (log_) log_(level, Scrub(line));
 }
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/log_sink.h"
 #include "platform/cloud/handler_list.h"
-#include "platform/cloud/log_sink.h"
 #include "platform/cloud/text_to_speech_reply.h"
 #include "platform/cloud/text_to_speech_settings.h"
 #include "platform/media/audio_clip.h"
@@ -98,7 +98,7 @@ class TextToSpeechClient {
     void FailSynthesize(SpeechRequestId id, SpeechError error);
     [[nodiscard]] std::optional<SpeechError> Refusal(const std::vector<const std::string*>& texts) const;
     [[nodiscard]] std::string Endpoint(const std::string& path) const;
-    void Log(LogLevel level, const std::string& line) const;
+    void Log(SinkLevel level, const std::string& line) const;
     [[nodiscard]] std::string Scrub(std::string text) const;
 
     TextToSpeechSettings settings_;

@@ -85,8 +85,8 @@ void TokenCredentials::StartExchange() {
     request.timeout = settings_.timeout;
     request.maxResponseBytes = kMaxReplyBytes;
     ++exchangesStarted_;
-    Log(LogLevel::Debug, Prefix() + "token exchange " + std::to_string(exchangesStarted_) + ": POST " +
-                             net::RedactUrl(settings_.tokenUrl));
+    Log(SinkLevel::Debug, Prefix() + "token exchange " + std::to_string(exchangesStarted_) + ": POST " +
+                              net::RedactUrl(settings_.tokenUrl));
     exchange_ = http_.Send(std::move(request),
                            [this](net::HttpResponse response) { OnExchange(std::move(response)); });
 }
@@ -107,7 +107,7 @@ void TokenCredentials::OnExchange(net::HttpResponse response) {
             renewAt_ = now + std::chrono::duration_cast<Clock::duration>(read.lifetime * settings_.renewAt);
             retryNotBefore_.reset();
             nextPause_ = settings_.retryAfter;
-            Log(LogLevel::Debug,
+            Log(SinkLevel::Debug,
                 Prefix() + "token exchange " + std::to_string(exchangesStarted_) +
                     " gave a token valid for " +
                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(read.lifetime).count()) +
@@ -124,7 +124,7 @@ void TokenCredentials::OnExchange(net::HttpResponse response) {
         if (now >= expiresAt_) token_.clear();
         lastFailure_ = outcome;
         retryNotBefore_ = now + nextPause_;
-        Log(LogLevel::Warning,
+        Log(SinkLevel::Warning,
             outcome.error + " (next try on a use after " + std::to_string(nextPause_.count()) + " s)");
         nextPause_ = std::min(nextPause_ * 2, settings_.retryAtMost);
         if (!token_.empty()) outcome = TokenOutcome{true, token_, 0, {}};
@@ -145,7 +145,7 @@ std::string TokenCredentials::Prefix() const {
     return settings_.serviceName.empty() ? std::string() : settings_.serviceName + " ";
 }
 
-void TokenCredentials::Log(LogLevel level, const std::string& line) const {
+void TokenCredentials::Log(SinkLevel level, const std::string& line) const {
     if (log_) log_(level, Redact(line));
 }
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/cloud/log_sink.h"
+#include "platform/base/log_sink.h"
 #include "platform/net/http_client.h"
 
 namespace oru::cloud {
@@ -73,7 +73,7 @@ class TokenCredentials {
     using Clock = std::chrono::steady_clock;
     void StartExchange();
     void OnExchange(net::HttpResponse response);
-    void Log(LogLevel level, const std::string& line) const;
+    void Log(SinkLevel level, const std::string& line) const;
     [[nodiscard]] std::string Prefix() const;
 
     TokenSettings settings_;

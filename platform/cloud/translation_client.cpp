@@ -77,7 +77,7 @@ TranslateId TranslationClient::Translate(const TranslateRequest& request) {
     const TranslateId id = nextId_++;
     const std::optional<std::size_t> units = Utf16Length(request.q);
     if (!units) {
-        Log(LogLevel::Warning,
+        Log(SinkLevel::Warning,
             "Translate request " + std::to_string(id) + " refused: the text is not valid UTF-8");
         Fail(
             id, request.tag,
@@ -85,9 +85,9 @@ TranslateId TranslationClient::Translate(const TranslateRequest& request) {
         return id;
     }
     if (*units > kMaxTextUnits) {
-        Log(LogLevel::Warning, "Translate request " + std::to_string(id) + " refused: the text is " +
-                                   std::to_string(*units) + " UTF-16 code units long, over the limit of " +
-                                   std::to_string(kMaxTextUnits));
+        Log(SinkLevel::Warning, "Translate request " + std::to_string(id) + " refused: the text is " +
+                                    std::to_string(*units) + " UTF-16 code units long, over the limit of " +
+                                    std::to_string(kMaxTextUnits));
         onOverLength_.Raise(TranslateOverLength{id, request.tag, *units, kMaxTextUnits});
         return id;
     }
@@ -115,9 +115,9 @@ TranslateId TranslationClient::Translate(const TranslateRequest& request) {
     http.body = body.dump();
     http.timeout = settings_.timeout;
     http.maxResponseBytes = kMaxReplyBytes;
-    Log(LogLevel::Debug, "Translate request " + std::to_string(id) + ": POST " +
-                             Scrub(net::RedactUrl(http.url)) + " (" + request.source + " to " +
-                             request.target + ", " + std::to_string(*units) + " UTF-16 code units)");
+    Log(SinkLevel::Debug, "Translate request " + std::to_string(id) + ": POST " +
+                              Scrub(net::RedactUrl(http.url)) + " (" + request.source + " to " +
+                              request.target + ", " + std::to_string(*units) + " UTF-16 code units)");
     const std::int64_t tag = request.tag;
     const net::RequestId sent = http_.Send(std::move(http), [this, id, tag](net::HttpResponse response) {
         OnResponse(id, tag, std::move(response));
@@ -152,8 +152,8 @@ void TranslationClient::OnResponse(TranslateId id, std::int64_t tag, net::HttpRe
         Fail(id, tag, std::move(*reply.error));
         return;
     }
-    Log(LogLevel::Debug, "Translate request " + std::to_string(id) + " answered with " +
-                             std::to_string(reply.translations.size()) + " translation(s)");
+    Log(SinkLevel::Debug, "Translate request " + std::to_string(id) + " answered with " +
+                              std::to_string(reply.translations.size()) + " translation(s)");
     onSuccess_.Raise(TranslateSuccess{id, tag, std::move(reply.translations)});
 }
 
@@ -163,12 +163,12 @@ void TranslationClient::Fail(TranslateId id, std::int64_t tag, TranslateError er
     error.reason = Scrub(std::move(error.reason));
     error.serviceStatus = Scrub(std::move(error.serviceStatus));
     if (error.kind != TranslateErrorKind::InvalidText) {
-        Log(LogLevel::Warning, "Translate request " + std::to_string(id) + " failed: " + error.message);
+        Log(SinkLevel::Warning, "Translate request " + std::to_string(id) + " failed: " + error.message);
     }
     onFailure_.Raise(TranslateFailure{id, tag, std::move(error)});
 }
 
-void TranslationClient::Log(LogLevel level, const std::string& line) const {
+void TranslationClient::Log(SinkLevel level, const std::string& line) const {
     if (log_) log_(level, Scrub(line));
 }
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/log_sink.h"
 #include "platform/cloud/handler_list.h"
-#include "platform/cloud/log_sink.h"
 #include "platform/cloud/translation_reply.h"
 #include "platform/cloud/translation_settings.h"
 #include "platform/net/http_client.h"
@@ -92,7 +92,7 @@ class TranslationClient {
   private:
     void OnResponse(TranslateId id, std::int64_t tag, net::HttpResponse response);
     void Fail(TranslateId id, std::int64_t tag, TranslateError error);
-    void Log(LogLevel level, const std::string& line) const;
+    void Log(SinkLevel level, const std::string& line) const;
     [[nodiscard]] std::string Scrub(std::string text) const;
 
     TranslationSettings settings_;

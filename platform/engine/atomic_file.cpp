@@ -9,14 +9,14 @@
 
 namespace oru {
 
-AtomicWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string_view content,
-                                  const std::function<bool()>& beforeRename) {
+Status AtomicWriteFile(const std::filesystem::path& path, std::string_view content,
+                       const std::function<bool()>& beforeRename) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path tmp = path.string() + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {false, "cannot create " + tmp.string() + ": " + std::strerror(errno)};
+    if (fd < 0) return Status::Error("cannot create " + tmp.string() + ": " + std::strerror(errno));
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -26,7 +26,7 @@ AtomicWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string
             std::string err = "cannot write " + tmp.string() + ": " + std::strerror(errno);
             ::close(fd);
             ::unlink(tmp.c_str());
-            return {false, err};
+            return Status::Error(err);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -34,13 +34,13 @@ AtomicWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         std::string err = "cannot flush " + tmp.string() + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
-        return {false, err};
+        return Status::Error(err);
     }
-    if (beforeRename && !beforeRename()) return {false, "stopped before replacing " + path.string()};
+    if (beforeRename && !beforeRename()) return Status::Error("stopped before replacing " + path.string());
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         std::string err = "cannot replace " + path.string() + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
-        return {false, err};
+        return Status::Error(err);
     }
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -48,7 +48,7 @@ AtomicWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string
         ::fsync(dfd);
         ::close(dfd);
     }
-    return {true, {}};
+    return Status();
 }
 
 }  // namespace oru

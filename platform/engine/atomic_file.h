@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
-namespace oru {
+#include "platform/base/result.h"
 
-struct AtomicWriteResult {
-    bool ok = false;
-    std::string error;  // empty when ok
-};
+namespace oru {
 
 // beforeRename, when given, runs after the temporary file is complete and may answer false to stop
 // (tests use it to stand for a crash at the worst moment; the old file must survive).
-[[nodiscard]] AtomicWriteResult AtomicWriteFile(const std::filesystem::path& path, std::string_view content,
-                                                const std::function<bool()>& beforeRename = {});
+Status AtomicWriteFile(const std::filesystem::path& path, std::string_view content,
+                       const std::function<bool()>& beforeRename = {});
 
 }  // namespace oru

@@ -77,9 +77,9 @@ bool Preferences::Save() {
         dirty_ = false;
         return true;
     }
-    auto result = AtomicWriteFile(file_, Serialize(values_), beforeRename_);
-    if (!result.ok) {
-        Log::WarningF("Preferences not saved: {}", result.error);
+    const Status written = AtomicWriteFile(file_, Serialize(values_), beforeRename_);
+    if (!written) {
+        Log::WarningF("Preferences not saved: {}", written.Message());
         return false;
     }
     dirty_ = false;

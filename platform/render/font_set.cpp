@@ -29,8 +29,7 @@ bool CloseEnough(int baked, float px) {
 
 }  // namespace
 
-bool FontSet::Load(const std::filesystem::path& regular, const std::filesystem::path& bold,
-                   std::string* warning) {
+Status FontSet::Load(const std::filesystem::path& regular, const std::filesystem::path& bold) {
     regularData_.clear();
     boldData_.clear();
     ImFontGlyphRangesBuilder b;
@@ -43,16 +42,15 @@ bool FontSet::Load(const std::filesystem::path& regular, const std::filesystem::
     b.AddRanges(extra);
     ranges_.clear();
     b.BuildRanges(&ranges_);
-    bool ok = true;
+    Status status;
     if (!ReadFile(regular, regularData_)) {
         regularData_.clear();
-        ok = false;
-        if (warning) *warning = "cannot read the font " + regular.string() + "; using the built-in font";
+        status = Status::Error("cannot read the font " + regular.string() + "; using the built-in font");
     } else if (!ReadFile(bold, boldData_)) {
         boldData_.clear();  // bold falls back to regular
     }
     wantsRebuild_ = true;
-    return ok;
+    return status;
 }
 
 ImFont* FontSet::Add(bool bold, int px) {

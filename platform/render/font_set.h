@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imgui.h"
+#include "platform/base/result.h"
 #include "platform/engine/types.h"
 #include "platform/render/text_layout.h"
 
@@ -20,8 +21,8 @@ namespace oru::render {
 class FontSet {
   public:
     // Reads the font files. Without a readable regular font ImGui's built-in font stands in (no
-    // Vietnamese) and the answer is false with the reason in *warning.
-    bool Load(const std::filesystem::path& regular, const std::filesystem::path& bold, std::string* warning);
+    // Vietnamese) and the answer is a failure that says so.
+    Status Load(const std::filesystem::path& regular, const std::filesystem::path& bold);
 
     // Rebuilds the atlas of the current ImGui context. Only outside an ImGui frame.
     void Build();

@@ -14,6 +14,8 @@
 namespace oru::render {
 namespace {
 
+constexpr std::size_t kLongLine = 1024;  // bytes past which a line is cut to its row before drawing
+
 Color Scaled(Color c, float k, float alpha = 1) {
     return {c.r * k, c.g * k, c.b * k, c.a * alpha};
 }
@@ -35,8 +37,10 @@ void UiPainter::BeginFrame() {
     field_ = {};
     polylines_.clear();
     ++frame_;
-    if (frame_ % 256 == 0)
+    if (frame_ % 256 == 0) {
         std::erase_if(meshes_, [this](const auto& e) { return frame_ > e.second.lastUsed + 256; });
+        std::erase_if(texts_, [this](const auto& e) { return frame_ > e.second.lastUsed + 256; });
+    }
 }
 
 void UiPainter::PaintCanvas(ImDrawList& list, GameObject& root, const Letterbox& lb) {
@@ -136,11 +140,21 @@ void UiPainter::PaintLine(ImDrawList& list, std::string_view text, float fontSiz
                           Vec2 rowTopLeft, float rowWidth, Text::Align align, bool fitRow) {
     const float px = fontSize * lb_.scale;
     ImFont* font = fonts_.ForPixels(px, bold);
+    const float room = rowWidth * lb_.scale;
+    if (align == Text::Align::Left && !fitRow && text.size() > kLongLine) {
+        // A line far wider than its row (an unwrapped label given a huge text): only the part that
+        // can show is measured and drawn, not megabytes past the row's end.
+        const float k = px / font->FontSize;
+        float x = 0;
+        std::size_t i = 0;
+        while (i < text.size() && x <= room)
+            x += font->GetCharAdvance(static_cast<ImWchar>(NextCodepoint(text, i))) * k;
+        text = text.substr(0, i);
+    }
     const char* b = text.data();
     const char* e = b + text.size();
     float size = px, dy = 0;
     float w = font->CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
-    const float room = rowWidth * lb_.scale;
     if (fitRow && w > room + 0.5f && w > 0 && room > 0) {
         // Layout measures with the regular face; a bold line a little wider is narrowed to its row.
         size = px * room / w;
@@ -156,6 +170,30 @@ void UiPainter::PaintLine(ImDrawList& list, std::string_view text, float fontSiz
     ++stats_.lines;
 }
 
+const std::vector<TextLine>& UiPainter::LinesFor(const Text& t, float wrapWidth) {
+    const ObjectId id = t.Id();
+    const std::uint64_t key = (static_cast<std::uint64_t>(id.slot) << 32) | id.generation;
+    const std::uint64_t measure = Canvas::MeasureGeneration();
+    auto it = texts_.find(key);
+    if (it == texts_.end() || it->second.revision != t.revision() || it->second.fontSize != t.fontSize ||
+        it->second.wrapWidth != wrapWidth || it->second.measure != measure) {
+        std::string tabless;
+        std::string_view text = t.text();
+        if (text.find('\t') != std::string_view::npos) {
+            // A tab breaks and draws as a space (the same byte count, so the lines fit either text).
+            tabless.assign(text);
+            std::replace(tabless.begin(), tabless.end(), '\t', ' ');
+            text = tabless;
+        }
+        CachedLines entry{t.revision(), t.fontSize, wrapWidth,
+                          measure,      frame_,     fonts_.Break(text, t.fontSize, wrapWidth)};
+        it = texts_.insert_or_assign(key, std::move(entry)).first;
+        ++stats_.laidOut;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.lines;
+}
+
 void UiPainter::PaintText(ImDrawList& list, const Text& t, const Rect& rect, const Rect& clip) {
     ++stats_.texts;
     if (t.background.a > 0) {
@@ -163,26 +201,32 @@ void UiPainter::PaintText(ImDrawList& list, const Text& t, const Rect& rect, con
                            t.cornerRadius * lb_.scale);
     }
     if (t.text().empty() || t.color.a <= 0) return;
-    std::string tabless;
-    std::string_view text = t.text();
-    if (text.find('\t') != std::string_view::npos) {
-        tabless.assign(text);
-        std::replace(tabless.begin(), tabless.end(), '\t', ' ');
-        text = tabless;
-    }
     const Rect inner{rect.x + t.padding, rect.y + t.padding, std::max(0.0f, rect.w - 2 * t.padding),
                      std::max(0.0f, rect.h - 2 * t.padding)};
     const float fs = t.fontSize;
-    const auto lines = fonts_.Break(text, fs, t.wrap ? std::max(1.0f, inner.w) : 1e9f);
+    const auto& lines = LinesFor(t, t.wrap ? std::max(1.0f, inner.w) : 1e9f);
     const float lineH = fs * kLineSpacing;
     const float total = lineH * static_cast<float>(lines.size());
     const float top = inner.y + (t.centerVertically && total < inner.h ? (inner.h - total) / 2 : 0);
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lineH <= 0) return;
+    // Only the lines inside the clip are visited.
+    const auto rowAt = [&](float y) {
+        return static_cast<std::size_t>(
+            std::clamp((y - top) / lineH, 0.0f, static_cast<float>(lines.size())));
+    };
+    const std::size_t first = rowAt(clip.y - lineH), end = std::min(lines.size(), rowAt(clip.y + clip.h) + 1);
+    std::string tabless;
+    for (std::size_t k = first; k < end; ++k) {
         const float y = top + lineH * static_cast<float>(k);
         if (y > clip.y + clip.h || y + lineH < clip.y) continue;
         const TextLine& l = lines[k];
-        PaintLine(list, text.substr(l.begin, l.end - l.begin), fs, t.bold, t.color,
-                  {inner.x, y + (lineH - fs) / 2}, inner.w, t.align, t.wrap);
+        std::string_view line = std::string_view(t.text()).substr(l.begin, l.end - l.begin);
+        if (line.find('\t') != std::string_view::npos) {
+            tabless.assign(line);
+            std::replace(tabless.begin(), tabless.end(), '\t', ' ');
+            line = tabless;
+        }
+        PaintLine(list, line, fs, t.bold, t.color, {inner.x, y + (lineH - fs) / 2}, inner.w, t.align, t.wrap);
     }
 }
 

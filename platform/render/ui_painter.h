@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct PaintStats {
     std::size_t objects = 0;  // objects whose own graphic was drawn
     std::size_t texts = 0;
     std::size_t lines = 0;
+    std::size_t laidOut = 0;  // texts broken into lines anew
 };
 
 // The soft palette of the window's own chrome (fields, switches, lists) where the model has no colour.
@@ -82,6 +84,9 @@ class UiPainter {
                    Vec2 rowTopLeft, float rowWidth, Text::Align align, bool fitRow);
     void FillMesh(ImDrawList& list, const ShapeMesh& mesh, Vec2 origin, Vec2 size, ImU32 color);
     const ShapeMesh& MeshFor(const VectorArt& art, std::size_t index);
+    // The lines of a text at a wrap width, broken once and kept while the text, its size and the
+    // width stay the same: a frame over a megabyte answer costs what one over a short answer does.
+    const std::vector<TextLine>& LinesFor(const Text& text, float wrapWidth);
 
     ImVec2 W(Vec2 c) const { return {lb_.offset.x + c.x * lb_.scale, lb_.offset.y + c.y * lb_.scale}; }
     ImVec2 W(float x, float y) const { return W(Vec2{x, y}); }
@@ -104,6 +109,15 @@ class UiPainter {
         ShapeMesh mesh;
     };
     std::map<std::pair<std::uint64_t, std::size_t>, CachedMesh> meshes_;
+    struct CachedLines {
+        std::uint64_t revision;
+        float fontSize;
+        float wrapWidth;
+        std::uint64_t measure;
+        std::uint64_t lastUsed;
+        std::vector<TextLine> lines;
+    };
+    std::unordered_map<std::uint64_t, CachedLines> texts_;  // by the text's object id
     std::uint64_t frame_ = 0;
 };
 

@@ -214,10 +214,9 @@ Window::~Window() {
     g_windowOpen = false;
 }
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
-    auto fail = [error](std::string why) -> std::unique_ptr<Window> {
-        if (error) *error = std::move(why);
-        return nullptr;
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
+    auto fail = [](std::string why) -> Result<std::unique_ptr<Window>> {
+        return Status::Error(std::move(why));
     };
     if (g_windowOpen) return fail("a window is already open");
     auto impl = std::make_unique<Impl>();
@@ -264,8 +263,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     impl->backendsUp = true;
 
-    std::string warning;
-    if (!impl->fonts.Load(options.font, options.boldFont, &warning)) Log::Warning(warning);
+    if (Status fonts = impl->fonts.Load(options.font, options.boldFont); !fonts)
+        Log::Warning(fonts.Message());
     impl->fonts.Build();
     impl->painter = std::make_unique<UiPainter>(impl->fonts, impl->router);
     impl->sprites = std::make_unique<SpriteCache>(impl->renderer);
@@ -325,27 +324,24 @@ bool Window::Frame(Engine& engine, double dt) {
     return !engine.QuitRequested();
 }
 
-bool Window::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
+Status Window::SaveScreenshot(const std::filesystem::path& path) {
     Impl& m = *impl_;
     ImGui::SetCurrentContext(m.imgui);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m.renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-        if (error) *error = std::string("cannot read the window size: ") + SDL_GetError();
-        return false;
+        return Status::Error(std::string("cannot read the window size: ") + SDL_GetError());
     }
     // The back buffer is undefined after a present: draw the last frame again, then read it back.
     m.RenderDrawData();
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        if (error) *error = std::string("cannot read the window's pixels: ") + SDL_GetError();
-        return false;
+        return Status::Error(std::string("cannot read the window's pixels: ") + SDL_GetError());
     }
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // a window is opaque
     if (!stbi_write_png(path.string().c_str(), w, h, 4, pixels.data(), w * 4)) {
-        if (error) *error = "cannot write the screenshot " + path.string();
-        return false;
+        return Status::Error("cannot write the screenshot " + path.string());
     }
-    return true;
+    return Status();
 }
 
 std::string Window::VideoDriver() const {
@@ -397,7 +393,7 @@ bool Window::HasGlyphs(std::string_view text) const {
 
 DrawCounts Window::LastFrameCounts() const {
     const PaintStats& s = impl_->painter->Stats();
-    return {s.objects, s.texts, s.lines};
+    return {s.objects, s.texts, s.lines, s.laidOut};
 }
 
 bool Window::DebugWindowShown() const {

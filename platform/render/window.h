@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/result.h"
 #include "platform/engine/types.h"
 
 namespace oru {
@@ -34,6 +35,7 @@ struct DrawCounts {
     std::size_t objects = 0;
     std::size_t texts = 0;
     std::size_t lines = 0;
+    std::size_t laidOut = 0;  // texts whose lines were broken anew in the frame (a change, a new width)
 };
 
 // True when SDL settled on a driver without a screen ("offscreen", "dummy") that nobody asked for in
@@ -42,9 +44,9 @@ bool IsUnrequestedHeadlessDriver(std::string_view current, std::string_view requ
 
 class Window {
   public:
-    // Opens the window (one at a time). Null with a one-line reason when there is no display, SDL
+    // Opens the window (one at a time). A failure with a one-line reason when there is no display, SDL
     // fails, or a window is already open. The text measure of the canvas layout becomes the font's.
-    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    static Result<std::unique_ptr<Window>> Open(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -56,7 +58,7 @@ class Window {
     bool Frame(Engine& engine, double dt);
 
     // Writes what the last frame showed as a PNG of the window's size.
-    [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
+    Status SaveScreenshot(const std::filesystem::path& path);
 
     std::string VideoDriver() const;
     // Drawable size in pixels.

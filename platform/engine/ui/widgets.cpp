@@ -24,14 +24,15 @@ bool RunGuardedCallback(const char* where, const std::function<void()>& f) {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    ++revision_;
     Canvas::MarkDirty();
 }
 
 Vec2 Text::MeasuredSize(float width) const {
-    if (cacheWidth_ != width || cacheFont_ != fontSize || cacheText_ != text_ ||
+    if (cacheWidth_ != width || cacheFont_ != fontSize || cacheRevision_ != revision_ ||
         cacheMeasure_ != Canvas::MeasureGeneration()) {
         cacheMeasure_ = Canvas::MeasureGeneration();
-        cacheText_ = text_;
+        cacheRevision_ = revision_;
         cacheWidth_ = width;
         cacheFont_ = fontSize;
         const float inner = std::max(1.0f, width - 2 * padding);

@@ -33,10 +33,14 @@ class Text : public Cloneable<Text, Component> {
 
     // Layout cache (text, size, width) -> measured size, so an unchanged text is measured once.
     Vec2 MeasuredSize(float width) const;
+    // Moves whenever the text changes, so caches of its layout are checked without comparing texts
+    // (an answer can be megabytes long).
+    std::uint64_t revision() const { return revision_; }
 
   private:
     std::string text_;
-    mutable std::string cacheText_;
+    std::uint64_t revision_ = 0;
+    mutable std::uint64_t cacheRevision_ = ~std::uint64_t{0};
     mutable float cacheWidth_ = -1, cacheFont_ = -1;
     mutable std::uint64_t cacheMeasure_ = 0;  // which measure function the cached size came from
     mutable Vec2 cacheSize_;

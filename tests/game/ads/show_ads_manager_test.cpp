@@ -159,12 +159,11 @@ TEST(ShowAdsManager, TheRewardedVideoWritesOneLineAnEventHoweverOftenItWasReques
     ASSERT_TRUE(a.manager->CheckShowVideoReward());
     a.manager->ShowVideoReward();
     a.w.Step(2);
-    a.house->ActionButton()->Click();
-    a.w.Advance(a.house->VideoSeconds() + 0.1);  // the reward arrives here and changes nothing
+    a.house->ActionButton()->Click();  // followed before its end: the video closes, unrewarded
+    a.w.Step();
     const auto before = a.house->Activity().size();
     EXPECT_FALSE(a.manager->CheckShowVideoReward());
-    a.house->CloseButton()->Click();
-    a.w.Step();
+    a.w.Advance(a.house->VideoSeconds() + 0.1);
     EXPECT_EQ(a.w.log().Texts(LogLevel::Info),
               (std::vector<std::string>{"HandleRewardBasedVideoOpened event received",
                                         "HandleRewardBasedVideoStarted event received",
@@ -183,8 +182,8 @@ TEST(ShowAdsManager, ALoadedInterstitialIsShownWithoutADrawAndReloadedOnce) {
     EXPECT_EQ(a.w.engine().PendingTimerCount(), 1u);
 
     a.w.Step();
-    a.house->ActionButton()->Click();
-    a.house->CloseButton()->Click();
+    a.house->ActionButton()->Click();  // closes the ad as well
+    EXPECT_FALSE(a.house->IsShowing());
     a.w.Step();
     EXPECT_EQ(a.Lines("HandleInterstitialOpened event received"), 1u);
     EXPECT_EQ(a.Lines("HandleInterstitialLeftApplication event received"), 1u);

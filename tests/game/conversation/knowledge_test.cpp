@@ -68,7 +68,7 @@ struct OruBot {
     }
 
     std::string Ask(const std::string& line) {
-        Result result = bot.Chat(line, *user);
+        Response result = bot.Chat(line, *user);
         EXPECT_EQ(result.stop, RequestStop::None) << line;
         return result.output;
     }
@@ -76,7 +76,7 @@ struct OruBot {
 
 TEST(OruConversationTest, PackagedSettingsHoldWhatTheInterpreterReads) {
     OruBot oru;
-    Expected<BotGender> gender = oru.bot.Gender();
+    Result<BotGender> gender = oru.bot.Gender();
     ASSERT_TRUE(gender.Ok()) << gender.Message();
     EXPECT_EQ(GenderName(gender.Value()), "Female");
     for (const auto& setting : Bot::FileRoadDefaults())
@@ -177,7 +177,7 @@ TEST(OruConversationTest, EveryPatternAndOrdinaryLinesGetAnAnswerWithinTheLimits
         }
     }
     for (const std::string& line : lines) {
-        Result result = oru.bot.Chat(line, *oru.user);
+        Response result = oru.bot.Chat(line, *oru.user);
         EXPECT_EQ(result.stop, RequestStop::None) << line;
         EXPECT_FALSE(result.output.empty()) << line;
     }

@@ -72,6 +72,27 @@ TEST(WardrobeScene, UnderwearHidesTopAndBottomAndARestartShowsAllThree) {
     EXPECT_EQ(g.Shown(TypeItem::Bottom), std::vector<int>{3});
 }
 
+TEST(WardrobeScene, AReturningPlayersFirstDrawnFrameOfThePlaySceneShowsHerSavedOutfit) {
+    WardrobeGame g;
+    g.Prefs().SetInt(MyConstant::keyHairItemUse, 2);
+    g.Prefs().SetInt(MyConstant::keyTopItemUse, 3);
+    g.Prefs().SetInt(MyConstant::keyGioiTinh, 1);  // she answered the questions before
+    Engine& e = g.w.engine();
+    bool drawn = false;
+    for (int i = 0; i < 200 && !drawn; ++i) {
+        e.BeginFrame(1.0 / 60);
+        // What the window draws now, between the frame's updates and its GUI pass.
+        if (g.InPlayScene()) {
+            drawn = true;
+            EXPECT_EQ(g.Shown(TypeItem::Hair), std::vector<int>{2});
+            EXPECT_EQ(g.Shown(TypeItem::Top), std::vector<int>{3});
+        }
+        e.RunGuiPass();
+        e.EndFrame();
+    }
+    EXPECT_TRUE(drawn);
+}
+
 TEST(WardrobeScene, AnIndexPastTheVariantsFallsBackWithTheErrorLine) {
     WardrobeGame g;
     g.Prefs().SetInt(MyConstant::keyHairItemUse, 5);

@@ -118,11 +118,10 @@ TEST(PopupAd, ShowOpensTheCardAndItsButtonsRaiseTheirEventsOnTheNextFrame) {
     w.Step();
     EXPECT_EQ(t.seen, (Trace::List{"loaded", "opening"}));
 
+    // The call to action does something visible: the player follows it and is back in the game.
     ASSERT_NE(house.ActionButton(), nullptr);
-    house.ActionButton()->Click();
     ad.reset();  // the card outlives the object that opened it
-    ASSERT_NE(house.CloseButton(), nullptr);
-    house.CloseButton()->Click();
+    house.ActionButton()->Click();
     EXPECT_FALSE(house.IsShowing());
     EXPECT_EQ(house.CloseButton(), nullptr);
     EXPECT_EQ(t.seen.size(), 2u);
@@ -260,7 +259,10 @@ TEST(BannerStrip, ShowsOnceLoadedHidesAndLeavesWithItsObject) {
     w.Advance(1.1);
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(house.IsBannerShown());
-    ASSERT_NE(house.BannerButton(), nullptr);
+    // A house banner leads nowhere, so it is not drawn as a button.
+    const GameObject* strip = GameObject::Find("Ad banner strip");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->GetComponent<Button>());
     banner->Hide();
     EXPECT_FALSE(house.IsBannerShown());
     banner->Show();

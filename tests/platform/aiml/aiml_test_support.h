@@ -31,11 +31,11 @@ inline std::string Category(std::string_view pattern, std::string_view templ, st
 struct BotFixture {
     Bot bot;
     std::unique_ptr<User> user;
-    std::vector<std::pair<LogLevel, std::string>> logs;
+    std::vector<std::pair<SinkLevel, std::string>> logs;
 
     BotFixture() {
         bot.SetLogSink(
-            [this](LogLevel level, std::string_view text) { logs.emplace_back(level, std::string(text)); });
+            [this](SinkLevel level, std::string_view text) { logs.emplace_back(level, std::string(text)); });
         bot.SeedRandom(7);
         bot.Splitters() = {".", "!", "?", ";"};
         bot.GlobalSettings().Add("timeoutmessage", "TIMEOUT");

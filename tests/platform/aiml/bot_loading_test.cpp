@@ -86,7 +86,7 @@ TEST(BotTest, GenderSettingGivesItsName) {
     for (const auto& [setting, name] : cases) {
         Bot bot;
         bot.GlobalSettings().Add("gender", setting);
-        Expected<BotGender> gender = bot.Gender();
+        Result<BotGender> gender = bot.Gender();
         ASSERT_TRUE(gender.Ok()) << setting;
         EXPECT_EQ(GenderName(gender.Value()), name) << setting;
     }
@@ -192,7 +192,7 @@ TEST(AimlLoadTest, ClosedGateAnswersWithTheMessage) {
     BotFixture f;
     f.Load(Category("HI", "hello"));
     f.bot.SetAcceptingUserInput(false);
-    Result result = f.bot.Chat("hi", *f.user);
+    Response result = f.bot.Chat("hi", *f.user);
     EXPECT_EQ(result.output, "GATE");
     EXPECT_EQ(result.stop, RequestStop::GateClosed);
     f.bot.SetAcceptingUserInput(true);

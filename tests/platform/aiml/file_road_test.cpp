@@ -119,8 +119,8 @@ TEST(FileRoadTest, LearnLoadsOnlyAimlFilesInsideTheAimlFolder) {
     base.Write("config/secret.aiml", Aiml(Category("SECRET", "leaked")));
     Bot bot;
     std::vector<std::string> warnings;
-    bot.SetLogSink([&](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Warning) warnings.emplace_back(text);
+    bot.SetLogSink([&](SinkLevel level, std::string_view text) {
+        if (level == SinkLevel::Warning) warnings.emplace_back(text);
     });
     bot.SetBaseFolder(base.path);
     ASSERT_TRUE(bot.LoadSettingsFromFiles().Ok());

@@ -166,7 +166,7 @@ TEST(MatchingTest, InputIsSubstitutedSplitFittedAndAnsweredPerSentence) {
     f.bot.Substitutions().Add("mr.", "mr");
     f.Load(Category("I AM *", "Hi <star/>.") + Category("HOW ARE YOU", "Fine.") +
            Category("MR SMITH", "Him."));
-    Result result = f.bot.Chat("I'm  Ann-Marie!!  how are YOU?; what", *f.user);
+    Response result = f.bot.Chat("I'm  Ann-Marie!!  how are YOU?; what", *f.user);
     EXPECT_EQ(result.inputSentences, (std::vector<std::string>{"I am  Ann-Marie", "how are YOU", "what"}));
     EXPECT_EQ(result.outputSentences, (std::vector<std::string>{"Hi Ann Marie.", "Fine.", ""}));
     EXPECT_EQ(result.output, "Hi Ann Marie. Fine.");

@@ -137,7 +137,7 @@ TEST(TemplateTest, SraiLoopEndsAtTheDepthLimitWithTheTimeoutMessage) {
            Category("PONG", "<srai>ping</srai>") + Category("FINE", "fine") +
            Category("DEEP *", "<srai>deeper <star/></srai>") +
            Category("DEEPER *", "<srai>deep <star/></srai>"));
-    Result result = f.bot.Chat("loop", *f.user);
+    Response result = f.bot.Chat("loop", *f.user);
     EXPECT_EQ(result.output, "TIMEOUT");
     EXPECT_EQ(result.stop, RequestStop::DepthLimit);
     EXPECT_EQ(f.Ask("ping"), "TIMEOUT");
@@ -157,7 +157,7 @@ TEST(TemplateTest, WideSraiFanOutEndsByItsWorkBudget) {
     // 30 + 30^2 + 30^3 calls: shallow, but more work than one request may do.
     f.Load(Category("WIDE", thirty("b")) + Category("B", thirty("c")) + Category("C", thirty("d")) +
            Category("D", "x"));
-    Result result = f.bot.Chat("wide", *f.user);
+    Response result = f.bot.Chat("wide", *f.user);
     EXPECT_EQ(result.output, "TIMEOUT");
     EXPECT_EQ(result.stop, RequestStop::SraiLimit);
     EXPECT_EQ(f.Ask("c"), std::string(30, 'x'));
@@ -173,12 +173,12 @@ TEST(TemplateTest, RequestOverTheTimeoutGetsTheTimeoutMessage) {
     for (int i = 0; i < 30; ++i)
         chain += Category("STEP " + std::to_string(i), "<srai>step " + std::to_string(i + 1) + "</srai>");
     f.Load(chain + Category("STEP 30", "end") + Category("STEP 3 X", "short"));
-    Result slow = f.bot.Chat("step 0", *f.user);
+    Response slow = f.bot.Chat("step 0", *f.user);
     EXPECT_EQ(slow.output, "TIMEOUT");
     EXPECT_EQ(slow.stop, RequestStop::TimedOut);
     EXPECT_EQ(f.Ask("step 27"), "end");
     // The time is the request's: the sentence that runs over ends it, and the ones before it are answered.
-    Result partly = f.bot.Chat("step 27. step 0. step 27", *f.user);
+    Response partly = f.bot.Chat("step 27. step 0. step 27", *f.user);
     EXPECT_EQ(partly.output, "end TIMEOUT");
     EXPECT_EQ(partly.stop, RequestStop::TimedOut);
     EXPECT_EQ(partly.inputSentences.size(), 2u);
@@ -219,7 +219,7 @@ TEST(TemplateTest, EachSentenceHasItsOwnBudgets) {
         f.Load(Category("LOOP", "<srai>loop</srai>") + Category("FINE", "fine") +
                Category("WIDE", thirty("b")) + Category("B", thirty("c")) + Category("C", thirty("d")) +
                Category("D", "x") + Category("* * * * * * * * * * ZZ", "never"));
-        Result result = f.bot.Chat(c.input, *f.user);
+        Response result = f.bot.Chat(c.input, *f.user);
         EXPECT_EQ(result.output, c.output) << c.input;
         EXPECT_EQ(result.stop, c.stop) << c.input;
         EXPECT_TRUE(f.Logged(c.logged)) << c.input;
@@ -234,7 +234,7 @@ TEST(TemplateTest, ManyCheapSentencesAreAllAnsweredWithinTheRequestsCaps) {
            Category("BIG", std::string(100 * 1024, 'x')));
     std::string hi;
     for (int i = 0; i < 12000; ++i) hi += "hi. ";
-    Result many = f.bot.Chat(hi, *f.user);
+    Response many = f.bot.Chat(hi, *f.user);
     EXPECT_EQ(many.stop, RequestStop::None);
     EXPECT_EQ(many.outputSentences, std::vector<std::string>(12000, "Hello."));
     EXPECT_TRUE(f.logs.empty());
@@ -243,14 +243,14 @@ TEST(TemplateTest, ManyCheapSentencesAreAllAnsweredWithinTheRequestsCaps) {
     std::string fine;
     for (int i = 0; i < 12000; ++i) fine += "fine. ";
     const std::size_t read = Bot::kMaxInputBytes / 6;
-    Result cut = f.bot.Chat(fine, *f.user);
+    Response cut = f.bot.Chat(fine, *f.user);
     EXPECT_EQ(cut.stop, RequestStop::InputLimit);
     EXPECT_EQ(cut.outputSentences, std::vector<std::string>(read, "fine"));
     EXPECT_TRUE(f.Logged("input stopped at the input length limit (65536 bytes); " + std::to_string(read) +
                          " sentences were read"));
 
     // The sentence that would take the answer past its cap is the last one.
-    Result big = f.bot.Chat("big. big. big. fine", *f.user);
+    Response big = f.bot.Chat("big. big. big. fine", *f.user);
     EXPECT_EQ(big.stop, RequestStop::OutputLimit);
     EXPECT_EQ(big.outputSentences, (std::vector<std::string>{std::string(100 * 1024, 'x'),
                                                              std::string(100 * 1024, 'x'), "TIMEOUT"}));

@@ -48,7 +48,7 @@ class LanguageTranslatorClientTest : public ::testing::Test {
         TokenSettings s;
         s.apiKey = kKey;
         s.tokenUrl = iam.TokenUrl();
-        const LogSink sink = [this](LogLevel, const std::string& line) { lines.push_back(line); };
+        const LogSink sink = [this](SinkLevel, std::string_view line) { lines.emplace_back(line); };
         credentials = std::make_shared<TokenCredentials>(
             s, serviceUrl.empty() ? service.ServiceUrl() : serviceUrl, http, sink);
         return std::make_unique<LanguageTranslatorClient>(std::move(version), credentials, http, sink);

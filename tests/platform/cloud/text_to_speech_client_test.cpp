@@ -28,7 +28,7 @@ class TextToSpeechClientTest : public ::testing::Test {
         ASSERT_TRUE(fake.Start());
         client = std::make_unique<TextToSpeechClient>(
             Settings(fake.BaseUrl(), kKey), http,
-            [this](LogLevel, const std::string& l) { logs.push_back(l); });
+            [this](SinkLevel, std::string_view l) { logs.emplace_back(l); });
         client->OnVoicesSuccess([this](const VoicesSuccess& e) { voices.push_back(e); });
         client->OnVoicesFailure([this](const VoicesFailure& e) { voiceFailures.push_back(e); });
         client->OnSynthesizeSuccess([this](const SynthesizeSuccess& e) { clips.push_back(e); });

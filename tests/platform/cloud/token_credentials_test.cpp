@@ -34,9 +34,9 @@ class TokenCredentialsTest : public ::testing::Test {
         s.timeout = std::chrono::seconds(5);
         return std::make_unique<TokenCredentials>(
             s, "http://service.invalid/instances/x", http,
-            [this](LogLevel level, const std::string& line) {
-                lines.push_back(line);
-                if (level == LogLevel::Warning) warnings.push_back(line);
+            [this](SinkLevel level, std::string_view line) {
+                lines.emplace_back(line);
+                if (level == SinkLevel::Warning) warnings.emplace_back(line);
             },
             [this] { return now; });
     }

@@ -35,7 +35,7 @@ class TranslationClientTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(fake.Start());
         client = std::make_unique<TranslationClient>(
-            Settings(kKey), http, [this](LogLevel, const std::string& line) { logs.push_back(line); });
+            Settings(kKey), http, [this](SinkLevel, std::string_view line) { logs.emplace_back(line); });
         Subscribe(*client);
     }
 

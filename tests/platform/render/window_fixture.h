@@ -24,9 +24,9 @@ class WindowTest : public ::testing::Test {
         // The test registration asks for the dummy driver too; set it here as well so a run of the
         // executable by hand behaves the same.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        std::string error;
-        window_ = Window::Open(WindowOptions{}, &error);
-        ASSERT_TRUE(window_) << error;
+        auto opened = Window::Open(WindowOptions{});
+        ASSERT_TRUE(opened) << opened.Message();
+        window_ = std::move(opened.Value());
         // With no display SDL would quietly pick another driver; these tests mean the dummy one.
         ASSERT_EQ(window_->VideoDriver(), "dummy");
         scene_ = &world_.LiveScene();

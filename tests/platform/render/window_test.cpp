@@ -55,15 +55,14 @@ TEST(WindowDriver, WithNoDisplayOpeningFailsWithAClearReason) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    std::string error;
-    auto w = Window::Open(WindowOptions{}, &error);
+    auto w = Window::Open(WindowOptions{});
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (w) GTEST_SKIP() << "SDL found a display here: " << w->VideoDriver();
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(error.find('\n'), std::string::npos);
-    auto again = Window::Open(WindowOptions{}, &error);  // nothing was left half-open
-    ASSERT_TRUE(again) << error;
-    EXPECT_EQ(again->VideoDriver(), "dummy");
+    if (w) GTEST_SKIP() << "SDL found a display here: " << w.Value()->VideoDriver();
+    EXPECT_FALSE(w.Message().empty());
+    EXPECT_EQ(w.Message().find('\n'), std::string::npos);
+    auto again = Window::Open(WindowOptions{});  // nothing was left half-open
+    ASSERT_TRUE(again) << again.Message();
+    EXPECT_EQ(again.Value()->VideoDriver(), "dummy");
 }
 
 TEST(WindowFonts, AMissingFontFileFallsBackToTheBuiltInFontWithAWarning) {
@@ -71,9 +70,9 @@ TEST(WindowFonts, AMissingFontFileFallsBackToTheBuiltInFontWithAWarning) {
     oru::testing::TestWorld world;
     WindowOptions o;
     o.font = "/nonexistent/DejaVuSans.ttf";
-    std::string error;
-    auto w = Window::Open(o, &error);
-    ASSERT_TRUE(w) << error;
+    auto opened = Window::Open(o);
+    ASSERT_TRUE(opened) << opened.Message();
+    auto& w = opened.Value();
     EXPECT_TRUE(world.log().ContainsPart("/nonexistent/DejaVuSans.ttf"));
     EXPECT_TRUE(w->HasGlyphs("Hello"));
     EXPECT_FALSE(w->HasGlyphs("bạn thế nào"));  // the built-in font has Latin-1 only
@@ -84,9 +83,9 @@ TEST(WindowFonts, AMissingFontFileFallsBackToTheBuiltInFontWithAWarning) {
 
 TEST_F(WindowTest, OpensOneWindowOfThePhoneSizeAndDrawsACanvasIntoAScreenshot) {
     EXPECT_EQ(window_->Size(), (Vec2{540, 960}));
-    std::string error;
-    EXPECT_FALSE(Window::Open(WindowOptions{}, &error));
-    EXPECT_NE(error.find("already open"), std::string::npos);
+    auto second = Window::Open(WindowOptions{});
+    EXPECT_FALSE(second);
+    EXPECT_NE(second.Message().find("already open"), std::string::npos);
 
     GameObject& canvas = MakeCanvas();
     MakeImage(canvas, "Background", {0, 0, 540, 960}, Color::Rgb(0xFDEFF4));
@@ -104,7 +103,8 @@ TEST_F(WindowTest, OpensOneWindowOfThePhoneSizeAndDrawsACanvasIntoAScreenshot) {
     EXPECT_GE(window_->LastFrameCounts().texts, 3u);
 
     const auto path = world_.dataDir() / "shot.png";
-    ASSERT_TRUE(window_->SaveScreenshot(path, &error)) << error;
+    const Status saved = window_->SaveScreenshot(path);
+    ASSERT_TRUE(saved) << saved.Message();
     const Png png = Load(path);
     ASSERT_EQ(png.w, 540);
     ASSERT_EQ(png.h, 960);
@@ -122,8 +122,9 @@ TEST_F(WindowTest, OpensOneWindowOfThePhoneSizeAndDrawsACanvasIntoAScreenshot) {
     for (int y = static_cast<int>(title.computedRect.y); y < title.computedRect.y + 40; ++y)
         for (int x = 60; x < 480; ++x) dark += png.At(x, y).r < 0.5f;
     EXPECT_GT(dark, 100);
-    EXPECT_FALSE(window_->SaveScreenshot("/nonexistent-folder/shot.png", &error));
-    EXPECT_FALSE(error.empty());
+    const Status unwritable = window_->SaveScreenshot("/nonexistent-folder/shot.png");
+    EXPECT_FALSE(unwritable);
+    EXPECT_FALSE(unwritable.Message().empty());
 }
 
 TEST_F(WindowTest, VietnameseHasItsOwnGlyphsAndTheLayoutWrapsWithTheDrawnFont) {
@@ -153,6 +154,31 @@ TEST_F(WindowTest, VietnameseHasItsOwnGlyphsAndTheLayoutWrapsWithTheDrawnFont) {
     const float lines = (bubble.computedRect.h - 2 * t.padding) / (t.fontSize * 1.2f);
     EXPECT_GE(lines, 3);
     EXPECT_EQ(window_->LastFrameCounts().lines, static_cast<std::size_t>(std::lround(lines)));
+}
+
+TEST_F(WindowTest, ALongTextIsBrokenIntoLinesOnceAndOnlyItsVisibleLinesAreDrawn) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& box = canvas.CreateChild("Answer");
+    box.rect.SetFixed(20, 20, 500, 400);
+    auto& t = box.AddComponent<Text>();
+    std::string text;
+    while (text.size() < 2'000'000) text += "Xin chào! Hôm nay bạn thế nào? ";
+    t.SetText(text);
+    GameObject& label = canvas.CreateChild("Output");  // one unwrapped line of the same text
+    label.rect.SetFixed(20, 900, 500, 30);
+    auto& one = label.AddComponent<Text>();
+    one.wrap = false;
+    one.SetText(text);
+    Frames(1);
+    EXPECT_EQ(window_->LastFrameCounts().laidOut, 2u);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_EQ(window_->LastFrameCounts().laidOut, 0u);
+        EXPECT_LT(window_->LastFrameCounts().lines, 40u);  // a screenful, of thousands
+    }
+    t.SetText(text + "!");
+    Frames(1);
+    EXPECT_EQ(window_->LastFrameCounts().laidOut, 1u);
 }
 
 class Panel : public Behaviour {

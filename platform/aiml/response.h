@@ -45,7 +45,7 @@ constexpr std::string_view LimitName(RequestStop stop) {
     return "unknown";
 }
 
-struct Result {
+struct Response {
     std::string output;                        // one line: the answers of the sentences, joined by blanks
     std::vector<std::string> inputSentences;   // the sentences of the input after substitution and splitting
     std::vector<std::string> outputSentences;  // the answer per input sentence ("" where nothing matched)

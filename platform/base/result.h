@@ -1,11 +1,12 @@
-// Results of the interpreter's loading, parsing and file calls: a value or an error text, never an exception.
+// The platform's result type: a synchronous call that can fail returns a Status or a Result<T>, never a
+// bare bool with an error out-parameter (docs/ARCHITECTURE.md, "One way to fail").
 #pragma once
 
 #include <string>
 #include <utility>
 #include <variant>
 
-namespace oru::aiml {
+namespace oru {
 
 // Success, or failure with a message that names what went wrong (and where, when a file is involved).
 class [[nodiscard]] Status {
@@ -29,10 +30,10 @@ class [[nodiscard]] Status {
 
 // A value of T, or the failed Status that explains why there is none.
 template <class T>
-class [[nodiscard]] Expected {
+class [[nodiscard]] Result {
   public:
-    Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Expected(Status error) : state_(std::in_place_index<1>, std::move(error)) {
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Status error) : state_(std::in_place_index<1>, std::move(error)) {
         if (std::get<1>(state_).Ok()) state_.template emplace<1>(Status::Error("unknown error"));
     }
 
@@ -50,4 +51,4 @@ class [[nodiscard]] Expected {
     std::variant<T, Status> state_;
 };
 
-}  // namespace oru::aiml
+}  // namespace oru
