@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr double kLimit = 60;
     const oru::media::ClipResult r =
         oru::media::DecodeMpeg(std::span<const std::uint8_t>(data, size), "fuzz", kLimit);
-    if ((r.clip == nullptr) == r.error.empty()) std::abort();
-    if (r.clip && (r.clip->samples() <= 0 || r.clip->length() > kLimit + 0.1)) std::abort();
+    if (r.Ok() ? r.Value() == nullptr : r.Message().empty()) std::abort();
+    if (r.Ok() && (r.Value()->samples() <= 0 || r.Value()->length() > kLimit + 0.1)) std::abort();
     return 0;
 }

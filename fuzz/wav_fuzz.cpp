@@ -9,9 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const oru::media::ClipResult r = oru::media::DecodeWav(std::span<const std::uint8_t>(data, size));
-    if ((r.clip == nullptr) == r.error.empty()) std::abort();
-    if (r.clip && (r.clip->samples() <= 0 ||
-                   r.clip->Data().size() != static_cast<std::size_t>(r.clip->samples()) * r.clip->channels()))
+    if (r.Ok() ? r.Value() == nullptr : r.Message().empty()) std::abort();
+    if (r.Ok() &&
+        (r.Value()->samples() <= 0 ||
+         r.Value()->Data().size() != static_cast<std::size_t>(r.Value()->samples()) * r.Value()->channels()))
         std::abort();
     return 0;
 }

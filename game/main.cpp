@@ -15,6 +15,7 @@
 #include "platform/engine/app_info.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/media/audio_output.h"
 #include "platform/net/http_client.h"
 #include "platform/render/window.h"
 
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     oru::Engine engine(std::move(options));
+    // The sound device opens now, so a machine without one says so once at start; the game goes on silent.
+    (void)oru::media::AudioOutput::Shared();
     engine.AddPoller([] { oru::net::HttpClient::Shared().Poll(); });
     oru::game::RegisterScenes(engine);
     const std::string first = scene.empty() ? std::string(oru::game::kStartScene) : scene;

@@ -57,7 +57,7 @@ void BM_DecodeWav(benchmark::State& state) {
 BENCHMARK(BM_DecodeWav)->Unit(benchmark::kMillisecond);
 
 void BM_QueueClip(benchmark::State& state) {
-    auto clip = oru::media::DecodeWav(TenSecondWav()).clip;
+    auto clip = oru::media::DecodeWav(TenSecondWav()).Value();
     auto& output = Output();
     if (output.IsSilent()) state.SkipWithError(output.Error().c_str());
     for (auto _ : state) {
@@ -75,7 +75,7 @@ void BM_ReplyToQueuedVoice(benchmark::State& state) {
     for (auto _ : state) {
         const auto parsed = oru::cloud::ParseSynthesizeReply(200, reply);
         const auto clip = oru::media::DecodeWav(parsed.audio);
-        auto voice = output.Play(*clip.clip);
+        auto voice = output.Play(*clip.Value());
         output.Stop(voice);
     }
     SetAudioCounters(state);

@@ -7,6 +7,7 @@
 #include "game/conversation/chat_window_example_mobile_web.h"
 #include "game/core/my_constant.h"
 #include "game/scenes/debug_scenes.h"
+#include "game/scenes/speech_panel.h"
 #include "game/scenes/ui_builder.h"
 #include "game/scenes/wardrobe_scene.h"
 #include "game/screens/main_menu.h"
@@ -254,6 +255,7 @@ void BuildPlayScene(SceneBuild& build) {
     for (int i = 0; i < kTypeItemCount; ++i) build.AddStep([parts, i] { BuildShop(*parts, i); });
     build.AddStep([parts] { BuildBanner(*parts); });
     build.AddStep([parts, &scene] { BuildTranslator(*parts, scene); });
+    build.AddStep([parts, &scene] { BuildSpeechFront(scene, *parts->root, parts->translator); });
 }
 
 }  // namespace

@@ -171,12 +171,12 @@ SpeechRequestId TextToSpeechClient::Synthesize(const SynthesizeRequest& request)
                                 response.status,
                                 {},
                                 {},
-                                "the speech service's audio is not a LINEAR16 WAV file: " + clip.error});
+                                "the speech service's audio is not a LINEAR16 WAV file: " + clip.Message()});
             return;
         }
         Log(SinkLevel::Debug, "Synthesize request " + std::to_string(id) + " answered with " +
-                                  std::to_string(clip.clip->length()) + " s of audio");
-        onSynthesizeSuccess_.Raise(SynthesizeSuccess{id, std::move(clip.clip)});
+                                  std::to_string(clip.Value()->length()) + " s of audio");
+        onSynthesizeSuccess_.Raise(SynthesizeSuccess{id, std::move(clip.Value())});
     });
     return id;
 }

@@ -2,18 +2,13 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
+#include "platform/base/result.h"
 #include "platform/media/audio_clip.h"
 
 namespace oru::media {
 
-struct [[nodiscard]] ClipResult {
-    std::shared_ptr<AudioClip> clip;  // set exactly when error is empty
-    std::string error;
-
-    explicit operator bool() const { return clip != nullptr; }
-    static ClipResult Fail(std::string why) { return ClipResult{nullptr, std::move(why)}; }
-};
+// A decoded clip (never null), or the failure that says why there is none.
+using ClipResult = Result<std::shared_ptr<AudioClip>>;
 
 }  // namespace oru::media

@@ -1,10 +1,7 @@
 // The real game binary, headless, with the second translation front pointed at the fakes: with a key
 // it obtains a token, without one it stays quiet, and neither the key nor a token reaches a log.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -12,9 +9,8 @@
 #include "tests/fakes/fake_http_server.h"
 #include "tests/fakes/fake_language_translator.h"
 #include "tests/fakes/fake_token_service.h"
+#include "tests/support/game_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace oru {
 namespace {
@@ -24,13 +20,6 @@ using ::testing::Not;
 
 constexpr const char* kKey = "Dummy_Key_0123456789_abcdefghijklmnopqrstuv";
 constexpr const char* kTokenPrefix = "dummy-bearer-SECRET-";
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct GameRun {
     testing::TempDir dir;
@@ -53,40 +42,23 @@ struct GameRun {
 
     // Runs the game for about four seconds; answers its exit status.
     int Play(const std::string& key) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("ORU_", 0) != 0) env.emplace_back(*e);
+        std::vector<std::string> env = testing::EnvironmentWithoutOru();
         env.push_back("ORU_PROBE_URL=" + probe.BaseUrl() + "/");
         env.push_back("ORU_PROBE_GENERATE204_URL=" + probe.BaseUrl() + "/generate_204");
         env.push_back("ORU_TRANSLATE_URL=http://127.0.0.1:1");
         env.push_back("ORU_LANGUAGE_TRANSLATOR_URL=" + service.ServiceUrl());
         env.push_back("ORU_LANGUAGE_TRANSLATOR_TOKEN_URL=" + iam.TokenUrl());
         if (!key.empty()) env.push_back("ORU_LANGUAGE_TRANSLATOR_KEY=" + key);
-        const std::string out = (dir.path() / "console.txt").string();
         const std::string dataDir = (dir.path() / "data").string();
-        std::vector<std::string> args = {ORU_BINARY,   "--headless", "--frames",   "240",
-                                         "--language", "de",         "--data-dir", dataDir};
-        std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, ORU_BINARY, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing::RunProcess(
+            {ORU_BINARY, "--headless", "--frames", "240", "--language", "de", "--data-dir", dataDir}, env,
+            (dir.path() / "console.txt").string());
     }
 
     std::string Logs() const {
-        return Read(dir.path() / "console.txt") + Read(dir.path() / "data" / "oru.log") +
-               Read(dir.path() / "data" / "Oru.log");
+        return testing::ReadText(dir.path() / "console.txt") +
+               testing::ReadText(dir.path() / "data" / "oru.log") +
+               testing::ReadText(dir.path() / "data" / "Oru.log");
     }
 };
 

@@ -32,23 +32,24 @@ float Peak(const AudioClip& clip) {
 TEST(WavDecoderTest, ReadsExactSamplesAndChannels) {
     const Bytes wav = MakeWav({0, 16384, -32768, 32767, 8192, -8192}, 2, 24000);
     const ClipResult r = DecodeWav(wav, "reply");
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.clip->name(), "reply");
-    EXPECT_EQ(r.clip->channels(), 2);
-    EXPECT_EQ(r.clip->frequency(), 24000);
-    EXPECT_EQ(r.clip->samples(), 3);
+    ASSERT_TRUE(r) << r.Message();
+    EXPECT_EQ(r.Value()->name(), "reply");
+    EXPECT_EQ(r.Value()->channels(), 2);
+    EXPECT_EQ(r.Value()->frequency(), 24000);
+    EXPECT_EQ(r.Value()->samples(), 3);
     const std::vector<float> expected = {0.0f, 0.5f, -1.0f, 32767 / 32768.0f, 0.25f, -0.25f};
-    ASSERT_EQ(r.clip->Data().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(r.clip->Data()[i], expected[i], 1e-6) << i;
+    ASSERT_EQ(r.Value()->Data().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(r.Value()->Data()[i], expected[i], 1e-6) << i;
 }
 
 TEST(WavDecoderTest, ReadsAFileMadeBySox) {
     const ClipResult r = DecodeWav(ReadBytes(kFixtures + "/tone.wav"));
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.clip->frequency(), 22050);
-    EXPECT_EQ(r.clip->channels(), 1);
-    EXPECT_EQ(r.clip->samples(), 33075);  // 1.5 s
-    EXPECT_NEAR(Peak(*r.clip), 0.5f, 0.01f);
+    ASSERT_TRUE(r) << r.Message();
+    EXPECT_EQ(r.Value()->frequency(), 22050);
+    EXPECT_EQ(r.Value()->channels(), 1);
+    EXPECT_EQ(r.Value()->samples(), 33075);  // 1.5 s
+    EXPECT_NEAR(Peak(*r.Value()), 0.5f, 0.01f);
 }
 
 TEST(WavDecoderTest, BrokenInputGivesAnErrorAndNoClip) {
@@ -72,29 +73,29 @@ TEST(WavDecoderTest, BrokenInputGivesAnErrorAndNoClip) {
     for (const auto& c : cases) {
         const ClipResult r = DecodeWav(c.bytes);
         EXPECT_FALSE(r) << c.name;
-        EXPECT_EQ(r.clip, nullptr) << c.name;
-        EXPECT_FALSE(r.error.empty()) << c.name;
+        EXPECT_FALSE(r.Ok()) << c.name;
+        EXPECT_FALSE(r.Message().empty()) << c.name;
     }
 }
 
 TEST(MpegDecoderTest, ReadsAnMp3MadeByLame) {
     const ClipResult r = DecodeMpeg(ReadBytes(kFixtures + "/tone.mp3"), "web");
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.clip->name(), "web");
-    EXPECT_EQ(r.clip->frequency(), 22050);
-    EXPECT_EQ(r.clip->channels(), 1);
+    ASSERT_TRUE(r) << r.Message();
+    EXPECT_EQ(r.Value()->name(), "web");
+    EXPECT_EQ(r.Value()->frequency(), 22050);
+    EXPECT_EQ(r.Value()->channels(), 1);
     // lame pads the start and the last frame: about 1.5 s, never less.
-    EXPECT_GE(r.clip->length(), 1.5);
-    EXPECT_LT(r.clip->length(), 1.7);
-    EXPECT_NEAR(Peak(*r.clip), 0.5f, 0.05f);
+    EXPECT_GE(r.Value()->length(), 1.5);
+    EXPECT_LT(r.Value()->length(), 1.7);
+    EXPECT_NEAR(Peak(*r.Value()), 0.5f, 0.05f);
 }
 
 TEST(MpegDecoderTest, KeepsTheFramesBeforeACutAndRefusesInputWithoutAFrame) {
     const Bytes mp3 = ReadBytes(kFixtures + "/tone.mp3");
     const ClipResult half = DecodeMpeg(Bytes(mp3.begin(), mp3.begin() + static_cast<long>(mp3.size() / 2)));
-    ASSERT_TRUE(half) << half.error;
-    EXPECT_GT(half.clip->length(), 0.5);
-    EXPECT_LT(half.clip->length(), 1.0);
+    ASSERT_TRUE(half) << half.Message();
+    EXPECT_GT(half.Value()->length(), 0.5);
+    EXPECT_LT(half.Value()->length(), 1.0);
 
     const struct {
         const char* name;
@@ -108,11 +109,11 @@ TEST(MpegDecoderTest, KeepsTheFramesBeforeACutAndRefusesInputWithoutAFrame) {
     for (const auto& c : cases) {
         const ClipResult r = DecodeMpeg(c.bytes);
         EXPECT_FALSE(r) << c.name;
-        EXPECT_FALSE(r.error.empty()) << c.name;
+        EXPECT_FALSE(r.Message().empty()) << c.name;
     }
     const ClipResult tooLong = DecodeMpeg(mp3, "long", /*maxSeconds=*/0.5);
     EXPECT_FALSE(tooLong);
-    EXPECT_NE(tooLong.error.find("limit"), std::string::npos) << tooLong.error;
+    EXPECT_NE(tooLong.Message().find("limit"), std::string::npos) << tooLong.Message();
 }
 
 }  // namespace
