@@ -13,6 +13,7 @@
 
 #include "game/scenes/scenes.h"
 #include "platform/engine/app_info.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/media/audio_output.h"
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
     options.app = oru::AppInfo::Detect(
         ExecutablePath(argv[0]),
         dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir), lang);
-    std::error_code ec;
-    std::filesystem::create_directories(options.app.persistentDataPath, ec);
+    // The player's own folder (name, age, likes): owner-only.
+    const std::error_code ec = oru::MakePrivateFolder(options.app.persistentDataPath);
     if (ec) {
         std::fprintf(stderr, "oru: cannot create the data folder %s: %s\n",
                      options.app.persistentDataPath.c_str(), ec.message().c_str());

@@ -1,6 +1,8 @@
 // The persistent app state and its probe.
 #include "game/app/game_manager.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 #include "game/app/connectivity_probe.h"
@@ -8,6 +10,7 @@
 #include "game/store/data_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 
 namespace oru::game {
 
@@ -33,7 +36,20 @@ std::string GameManager::GetTextHello() {
 void GameManager::CreateDBChatbotworksFromCsv(std::vector<ChatbotAIWord>& chatbotAIWords) {
     // `data` changes only once the store is open, so a failed open keeps the earlier one.
     data = std::make_shared<DataService>("DBChatBot.db");
-    data->CreateDBChatbotAI(chatbotAIWords);
+    try {
+        data->CreateDBChatbotAI(chatbotAIWords);
+    } catch (const orm::Error& e) {
+        if (e.Code() != SQLITE_NOTADB && e.Code() != SQLITE_CORRUPT) throw;
+        // The table is rebuilt from the CSV at every start, so the damaged file holds nothing that this
+        // import does not bring back; left in place it would fail the same way at every start.
+        const std::string path = data->Path();
+        data.reset();
+        const auto aside = DataService::KeepDamagedFileAside(path);
+        Log::WarningF("The greeting database {} is damaged ({}); kept aside as {} and made anew", path,
+                      e.Message(), aside.string());
+        data = std::make_shared<DataService>("DBChatBot.db");
+        data->CreateDBChatbotAI(chatbotAIWords);
+    }
     Invoke("GetChatbotAI_Hello_ByTitle", 2.0);
 }
 

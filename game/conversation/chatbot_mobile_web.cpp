@@ -2,6 +2,7 @@
 #include "game/conversation/chatbot_mobile_web.h"
 
 #include "platform/aiml/xml_text.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -71,21 +72,59 @@ void ChatbotMobileWeb::LoadBrain() {
     pugi::xml_document doc;
     Status status = aiml::ParseXml(doc, stored, aiml::XmlKind::Settings);
     if (status) status = myUser->LoadPredicates(doc);
+    brainRead_ = true;
     if (status) {
         Log::Info("Brain loaded");
     } else {
         Log::Info("Brain not loaded");
         Log::Info(status.Message());
+        // A first run has nothing stored; anything else that does not load is what the player told
+        // Oru before, and it is kept before a fresh brain can replace it.
+        if (!stored.empty()) KeepUnreadableBrainAside(stored, status.Message());
     }
+    // What the preferences hold now: after a failed load any answer replaces it with the fresh brain.
+    storedBrain_ = status ? myUser->PredicatesToXml() : stored;
+}
+
+void ChatbotMobileWeb::KeepUnreadableBrainAside(const std::string& stored, const std::string& why) {
+    const auto aside = BrokenCopyPath(Engine::Current().App().persistentDataPath / keyUserSettings);
+    const Status written = AtomicWriteFile(aside, stored);
+    if (written) {
+        Log::WarningF("The stored brain could not be read ({}); kept aside as {}, Oru starts afresh", why,
+                      aside.string());
+        return;
+    }
+    brainWritable_ = false;
+    Log::WarningF(
+        "The stored brain could not be read ({}) nor kept aside ({}); it stays as it is and "
+        "nothing Oru learns in this run is saved",
+        why, written.Message());
 }
 
 std::string ChatbotMobileWeb::getOutput(const std::string& input) {
-    return AimlBot->Chat(input, *myUser).output;
+    std::string answer = AimlBot->Chat(input, *myUser).output;
+    StoreBrainIfChanged();
+    return answer;
+}
+
+void ChatbotMobileWeb::StoreBrainIfChanged() {
+    // Into the preferences only: the engine's autosave writes them to disk soon after, so a crash or a
+    // kill loses at most the last moments. No log line: this runs at every answer.
+    if (!brainRead_ || !brainWritable_) return;
+    std::string text = myUser->PredicatesToXml();
+    if (text == storedBrain_) return;
+    Engine::Current().Prefs().SetString(keyUserSettings, text);
+    storedBrain_ = std::move(text);
 }
 
 void ChatbotMobileWeb::SaveBrain() {
+    if (!brainWritable_) {
+        Log::Warning("Brain not saved: the unreadable stored brain could not be kept aside");
+        return;
+    }
     const std::string text = myUser->PredicatesToXml();
     Engine::Current().Prefs().SetString(keyUserSettings, text);
+    storedBrain_ = text;
     Log::Info("Brain saved " + text);
 }
 

@@ -32,12 +32,22 @@ class ChatbotMobileWeb {
                       const std::string& Splitters);
     void loadAIMLFromXML(const std::vector<const pugi::xml_document*>& aiml,
                          const std::vector<std::string>& aimlFileName);
+    // A stored brain that does not load is copied to "Brain-Graphmaster.broken-<time>" in the data folder
+    // (with a warning) before anything can replace it.
     void LoadBrain();
+    // Once the brain was read, every answer that changed the user's predicates also puts them in the
+    // preferences, so the engine's autosave keeps them even when the game never shuts down in order.
     std::string getOutput(const std::string& input);
     void SaveBrain();
 
   private:
+    void KeepUnreadableBrainAside(const std::string& stored, const std::string& why);
+    void StoreBrainIfChanged();
+
     std::string keyUserSettings;
+    std::string storedBrain_;    // the text last put in the preferences (or read from them)
+    bool brainRead_ = false;     // LoadBrain ran: before it, a store would replace the player's brain
+    bool brainWritable_ = true;  // false when an unreadable stored brain could not be kept aside
 };
 
 }  // namespace oru::game

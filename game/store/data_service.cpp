@@ -61,9 +61,29 @@ DataService::DataService(const std::string& DatabaseName)
 }
 
 void DataService::CreateDBChatbotAI(std::span<ChatbotAIWord> chatbotAIWord) {
+    // Drop, create and fill commit together: a crash or a failed insert leaves the old table whole.
+    orm::Transaction transaction(_connection);
     _connection.DropTable<ChatbotAIWord>();
     _connection.CreateTable<ChatbotAIWord>();
     _connection.InsertAll(chatbotAIWord);
+    transaction.Commit();
+}
+
+std::filesystem::path DataService::KeepDamagedFileAside(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const fs::path aside = BrokenCopyPath(path);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec)
+        throw std::runtime_error(
+            fmt::format("cannot set the damaged database {} aside: {}", path.string(), ec.message()));
+    // A journal left beside it belongs to the damaged file; played back into a new file it would
+    // damage that one too.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const fs::path companion = path.string() + suffix;
+        if (fs::exists(companion, ec)) fs::rename(companion, aside.string() + suffix, ec);
+    }
+    return aside;
 }
 
 orm::TableQuery<ChatbotAIWord> DataService::GetChatbotAITitle(std::string title) const {

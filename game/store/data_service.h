@@ -29,8 +29,11 @@ class DataService {
     [[nodiscard]] const std::string& Path() const { return _connection.Path(); }
 
     // The greeting table: replaced by a new one holding the rows in order; each row's Id then holds the
-    // id the database assigned (1, 2, 3, ...).
+    // id the database assigned (1, 2, 3, ...). One transaction: on any failure the old table stays.
     void CreateDBChatbotAI(std::span<ChatbotAIWord> chatbotAIWord);
+    // Moves a damaged database file (and any journal beside it) to a free "<path>.broken-<time>" name
+    // and answers that name; throws std::runtime_error when it cannot be moved.
+    static std::filesystem::path KeepDamagedFileAside(const std::filesystem::path& path);
     // The rows whose Title contains title (SQLite's LIKE: ASCII letters in any case; % and _ are wildcards).
     [[nodiscard]] orm::TableQuery<ChatbotAIWord> GetChatbotAITitle(std::string title) const;
 

@@ -5,6 +5,7 @@
 
 #include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
+#include "game/core/game_log_sink.h"
 #include "game/core/persistent_singleton.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -82,6 +83,8 @@ void GC_Translation_Example::Start() {
     settings.apiKey = config.Get("translate.key", settings.apiKey);
     settings.baseUrl = config.Get("translate.url", settings.baseUrl);
     _gcTranslation->Configure(std::move(settings));
+    // A failed request leaves one warning with the service's message in the game's log.
+    _gcTranslation->SetLogSink(GameLogSink());
     onSuccess_ = _gcTranslation->OnSuccess(
         [this](const cloud::TranslateSuccess& r) { TranslateSuccessEventHandler(r); });
     onFailure_ = _gcTranslation->OnFailure(

@@ -6,34 +6,13 @@
 
 #include "game/app/game_manager.h"
 #include "game/core/event_dispatcher.h"
+#include "game/core/game_log_sink.h"
 #include "platform/cloud/cloud_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
 namespace oru::game {
-namespace {
-
-// The client library's lines go to the game log; its debug lines are dropped like the library's own.
-LogSink GameLogSink() {
-    return [](SinkLevel level, std::string_view line) {
-        switch (level) {
-            case SinkLevel::Debug:
-                return;
-            case SinkLevel::Info:
-                Log::Info(line);
-                return;
-            case SinkLevel::Warning:
-                Log::Warning(line);
-                return;
-            case SinkLevel::Error:
-                Log::Error(line);
-                return;
-        }
-    };
-}
-
-}  // namespace
 
 LanguageTranslatorDemo::LanguageTranslatorDemo() {
     // The key and address are the player's to give (environment first, then settings.conf).

@@ -2,9 +2,11 @@
 #include "platform/engine/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace oru {
@@ -15,8 +17,9 @@ Status AtomicWriteFile(const std::filesystem::path& path, std::string_view conte
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path tmp = path.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return Status::Error("cannot create " + tmp.string() + ": " + std::strerror(errno));
+    ::fchmod(fd, 0600);  // a leftover temporary file keeps its old mode through O_TRUNC
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -49,6 +52,27 @@ Status AtomicWriteFile(const std::filesystem::path& path, std::string_view conte
         ::close(dfd);
     }
     return Status();
+}
+
+std::filesystem::path BrokenCopyPath(const std::filesystem::path& path) {
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::string base = path.string() + ".broken-" + std::to_string(stamp);
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+std::error_code MakePrivateFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return ec;
+    // A folder the user chose and does not own may refuse the change; it still serves.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return {};
 }
 
 }  // namespace oru

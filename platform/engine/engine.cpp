@@ -110,6 +110,7 @@ void Engine::EndFrame() {
         lastAutosave_ = time_;
         prefs_->Save();
     }
+    Log::FlushIfDue();
 }
 
 void Engine::RunStartPass() {

@@ -1,9 +1,12 @@
 // The engine log: spdlog sinks for console and file, plus the in-process captures tests read.
 #include "platform/engine/log.h"
 
+#include <fcntl.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -11,13 +14,30 @@
 namespace oru {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+// Info lines reach the file at least this often; warnings and errors at once.
+constexpr auto kFileFlushInterval = std::chrono::seconds(1);
+
 struct LogState {
     std::mutex mutex;
     bool console = true;
     std::shared_ptr<spdlog::logger> consoleLogger;
     std::shared_ptr<spdlog::logger> fileLogger;
+    bool fileUnflushed = false;
+    Clock::time_point lastFileFlush;
+    std::function<Clock::time_point()> clock;  // tests set their own
     std::vector<LogCapture*> captures;
 };
+
+Clock::time_point Now(const LogState& s) {
+    return s.clock ? s.clock() : Clock::now();
+}
+
+void FlushFile(LogState& s) {
+    s.fileLogger->flush();
+    s.fileUnflushed = false;
+    s.lastFileFlush = Now(s);
+}
 
 LogState& State() {
     static LogState state;
@@ -61,7 +81,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     if (s.fileLogger) {
         s.fileLogger->log(ToSpd(level), "{}", message);
-        if (level != LogLevel::Info) s.fileLogger->flush();
+        s.fileUnflushed = true;
+        // A crash right after a warning must not take the warning (or what led to it) with it.
+        if (level != LogLevel::Info || Now(s) - s.lastFileFlush >= kFileFlushInterval) FlushFile(s);
     }
     for (auto* c : s.captures) c->Add(level, message);
 }
@@ -72,9 +94,22 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     try {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path.string(), 1024 * 1024, 2);
+        // The log tells what the player said and who she is: each file (rotated ones too) is the owner's
+        // only, made so before its first byte.
+        spdlog::file_event_handlers handlers;
+        handlers.before_open = [](const spdlog::filename_t& name) {
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        };
+        handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) {
+            ::fchmod(::fileno(file), 0600);
+        };
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path.string(), 1024 * 1024, 2,
+                                                                           false, handlers);
         s.fileLogger = std::make_shared<spdlog::logger>("oru-file", sink);
         s.fileLogger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        s.fileUnflushed = false;
+        s.lastFileFlush = Now(s);
         return true;
     } catch (const std::exception&) {
         s.fileLogger.reset();
@@ -87,6 +122,18 @@ void Log::CloseFile() {
     std::lock_guard lock(s.mutex);
     if (s.fileLogger) s.fileLogger->flush();
     s.fileLogger.reset();
+}
+
+void Log::FlushIfDue() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.fileLogger && s.fileUnflushed && Now(s) - s.lastFileFlush >= kFileFlushInterval) FlushFile(s);
+}
+
+void Log::SetClockForTests(std::function<std::chrono::steady_clock::time_point()> clock) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.clock = std::move(clock);
 }
 
 void Log::SetConsole(bool on) {

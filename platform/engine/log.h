@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,9 +35,14 @@ class Log {
         Error(fmt::format(f, std::forward<A>(a)...));
     }
 
-    // Adds a rotating log file (1 MiB, two old copies). Safe to call again with another path.
+    // Adds a rotating log file (1 MiB, two old copies), readable by its owner only. Safe to call again
+    // with another path. Warnings and errors reach the file at once, info lines within a second: at the
+    // next line after that or at FlushIfDue, which the engine calls every frame.
     static bool OpenFile(const std::filesystem::path& path);
     static void CloseFile();
+    static void FlushIfDue();
+    // The clock of the file's flush interval; empty for the steady clock.
+    static void SetClockForTests(std::function<std::chrono::steady_clock::time_point()> clock);
     // Console output is on by default; tests turn it off to keep their output short.
     static void SetConsole(bool on);
 };

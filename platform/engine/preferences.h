@@ -39,7 +39,12 @@ class Preferences {
         const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values);
 
   private:
+    // Loading, value by value: an unreadable value is left out with a warning and the file as found is
+    // copied aside; a file that is no preferences document (or is huge) is moved aside; a file that
+    // cannot be opened is left alone and never written.
     void Load();
+    void SetAside(const std::string& why);
+    void LeaveUnread(const std::string& why);
     using Value = std::variant<int, float, std::string>;
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;

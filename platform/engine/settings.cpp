@@ -1,6 +1,8 @@
 // Settings lookup: environment first, then the file.
 #include "platform/engine/settings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -15,6 +17,16 @@ std::string Trim(std::string_view s) {
     while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
     return std::string(s.substr(a, b - a));
+}
+
+// "translate.key", "speech.apikey", "watson.token": a name whose last part names a secret.
+bool IsSecretName(std::string_view name) {
+    std::string last;
+    for (char c : name.substr(name.rfind('.') == std::string_view::npos ? 0 : name.rfind('.') + 1))
+        last += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"key", "token", "secret", "password"})
+        if (last.find(word) != std::string::npos) return true;
+    return false;
 }
 }  // namespace
 
@@ -34,6 +46,18 @@ Settings Settings::Load(const std::filesystem::path& file) {
             continue;
         }
         s.values_[Trim(t.substr(0, eq))] = Trim(t.substr(eq + 1));
+    }
+    struct stat st {};
+    const bool othersRead = ::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+    if (othersRead) {
+        for (const auto& [name, value] : s.values_) {
+            if (value.empty() || !IsSecretName(name)) continue;
+            Log::WarningF(
+                "Settings file {} holds a key and can be read by other users; make it yours only "
+                "(chmod 600 {})",
+                file.string(), file.string());
+            break;
+        }
     }
     return s;
 }

@@ -15,7 +15,9 @@ namespace oru {
 class Settings {
   public:
     Settings() = default;
-    // Reads the file when it exists; a line that is not "name = value" is skipped with a warning.
+    // Reads the file when it exists; a line that is not "name = value" is skipped with a warning, and a
+    // file that holds a key (a name ending in key, token, secret or password) and that others may read
+    // gets one warning (never the value).
     static Settings Load(const std::filesystem::path& file);
 
     std::optional<std::string> Find(std::string_view name) const;

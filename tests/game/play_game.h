@@ -34,10 +34,11 @@ inline GameObject* FindAny(std::string_view name) {
 // A world with the game's scenes, probes pointed at a fake that answers or refuses.
 class Game {
   public:
-    // `configure` adds settings of its own before the first start.
+    // `configure` adds settings of its own before the first start; `dataDir` (empty: a fresh temporary
+    // folder) lets a test reopen the data a killed run left behind.
     explicit Game(SystemLanguage language = SystemLanguage::English, bool online = true,
-                  const std::function<void(Settings&)>& configure = {})
-        : w(testing::WorldOptions{language}) {
+                  const std::function<void(Settings&)>& configure = {}, std::filesystem::path dataDir = {})
+        : w(Options(language, std::move(dataDir))) {
         probe.Route("GET", "/", fakes::FakeReply::Status(200, "ok"));
         probe.Route("GET", "/generate_204", fakes::FakeReply::Status(204));
         EXPECT_TRUE(probe.Start());
@@ -47,6 +48,12 @@ class Game {
         w.settings.Set("translate.url", translate.BaseUrl());
         if (configure) configure(w.settings);
         Restart();
+    }
+    static testing::WorldOptions Options(SystemLanguage language, std::filesystem::path dataDir) {
+        testing::WorldOptions o;
+        o.language = language;
+        o.dataDir = std::move(dataDir);
+        return o;
     }
     void SetOnline(bool online) {
         const std::string base = online ? probe.BaseUrl() : "http://127.0.0.1:1";

@@ -26,6 +26,9 @@ struct WorldOptions {
     bool persistPreferences = true;  // in the temp folder; false keeps them in memory
     std::uint64_t seed = 12345;
     std::filesystem::path resources = ResourcesRoot();
+    // The data folder; empty: a fresh temporary one, removed with the world. Given: the caller's (kill
+    // tests run the game in a child process on a folder the parent then reopens).
+    std::filesystem::path dataDir = {};
 };
 
 // Owns the engine; Step and Advance drive frames at a fixed delta and never sleep.
@@ -44,14 +47,16 @@ class TestWorld {
     // Settings given to the next Restart (and to the first engine when set before it: see Restart).
     Settings settings;
     LogCapture& log() { return log_; }
-    const std::filesystem::path& dataDir() const { return dir_.path(); }
+    const std::filesystem::path& dataDir() const {
+        return options_.dataDir.empty() ? dir_.path() : options_.dataDir;
+    }
 
     // A new engine on the same data folder, as a restart of the game (the old one shuts down first).
     void Restart(std::function<void(Engine&)> registerScenes = {}) {
         engine_.reset();
         EngineOptions eo;
         eo.app.systemLanguage = options_.language;
-        eo.app.persistentDataPath = dir_.path();
+        eo.app.persistentDataPath = dataDir();
         eo.app.dataPath = options_.resources;
         eo.app.streamingAssetsPath = options_.resources / "StreamingAssets";
         eo.app.isEditor = false;

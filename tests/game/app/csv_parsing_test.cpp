@@ -2,6 +2,7 @@
 #include "game/app/csv_parsing.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "game/core/my_constant.h"
 #include "game/store/data_service.h"
 #include "tests/game/store/store_test_support.h"
+#include "tests/support/killed_child.h"
 
 namespace oru::game {
 
@@ -172,14 +174,126 @@ TEST_F(CsvImportTest, WithoutAGameManagerTheRowsAreLostWithAnError) {
     EXPECT_FALSE(DatabaseExists());
 }
 
-TEST_F(CsvImportTest, AFailedReplaceKeepsTheNewStoreAndStartsNoTimer) {
-    store_test::WriteBytes(DataFile("DBChatBot.db"), "not a database");
-    WriteGreetingCsv("hello,x\n");
+TEST_F(CsvImportTest, ADamagedDatabaseIsKeptAsideAndMadeAnewWithAWarning) {
+    // A real database whose schema page is garbage after its header: SQLite reports it as malformed.
+    std::string torn;
+    {
+        const auto scratch = DataFile("scratch.db");
+        orm::Connection db(scratch.string());
+        db.ExecuteScript("create table t(x); insert into t values (randomblob(9000));");
+        torn = store_test::ReadBytes(scratch);
+        std::filesystem::remove(scratch);
+        torn.replace(100, 4096 - 100, std::string(4096 - 100, '\x5a'));
+    }
+    CreateManager();
+    for (const std::string& bytes : {std::string("not a database"), torn}) {
+        SCOPED_TRACE(bytes.size());
+        for (const auto& e : std::filesystem::directory_iterator(world().dataDir()))
+            std::filesystem::remove_all(e.path());
+        world().log().Clear();
+        manager().helloTexts.clear();
+        store_test::WriteBytes(DataFile("DBChatBot.db"), bytes);
+        WriteGreetingCsv("hello,x\n");
+        AddImporterAndStep();
+        EXPECT_TRUE(ErrorLines().empty()) << ::testing::PrintToString(ErrorLines());
+        const auto warnings = world().log().Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr("kept aside as"));
+        std::vector<std::filesystem::path> asides;
+        for (const auto& e : std::filesystem::directory_iterator(world().dataDir()))
+            if (e.path().filename().string().rfind("DBChatBot.db.broken-", 0) == 0)
+                asides.push_back(e.path());
+        ASSERT_EQ(asides.size(), 1u);
+        EXPECT_EQ(store_test::ReadBytes(asides[0]), bytes);
+        EXPECT_THAT(StoredRows(), ElementsAre(Row{1, "hello", "x"}));
+        world().Advance(2.1);
+        EXPECT_THAT(manager().helloTexts, ElementsAre("x"));
+    }
+}
+
+TEST_F(CsvImportTest, AReplaceThatFailsOtherwiseKeepsTheNewStoreTheOldTableAndStartsNoTimer) {
+    WriteGreetingCsv("hello,old\n");
     StartImport();
-    EXPECT_THAT(ErrorLines(), ElementsAre(HasSubstr("file is not a database")));
+    world().Advance(2.1);
+    manager().data.reset();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DataFile("DBChatBot.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    world().log().Clear();
+    WriteGreetingCsv("hello,new\n");
+    AddImporterAndStep();  // waits out the database layer's busy time-out, then fails
+    EXPECT_THAT(ErrorLines(), ElementsAre(HasSubstr("locked")));
     EXPECT_NE(manager().data, nullptr);
     EXPECT_EQ(world().engine().PendingTimerCount(), 0u);
-    EXPECT_EQ(store_test::ReadBytes(DataFile("DBChatBot.db")), "not a database");
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_THAT(StoredRows(), ElementsAre(Row{1, "hello", "old"}));
+}
+
+// Kills the import at one statement: the child process dies there with SIGKILL, mid-transaction.
+struct KillPoint {
+    const char* prefix;  // the statement's text starts with this
+    int nth;             // at its nth run
+};
+KillPoint g_killPoint;
+int g_killCount = 0;
+
+int KillAtStatement(unsigned type, void*, void*, void* text) {
+    if (type == SQLITE_TRACE_STMT && text != nullptr &&
+        std::string_view(static_cast<const char*>(text)).starts_with(g_killPoint.prefix) &&
+        ++g_killCount == g_killPoint.nth)
+        testing::KillThisProcess();
+    return 0;
+}
+
+int TraceEveryConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &KillAtStatement, nullptr);
+    return SQLITE_OK;
+}
+
+std::string IntegrityOf(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK)
+        sqlite3_exec(
+            db, "pragma integrity_check",
+            [](void* o, int, char** values, char**) {
+                *static_cast<std::string*>(o) += values[0] ? values[0] : "";
+                return 0;
+            },
+            &out, nullptr);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(CsvImportTest, AKillAnywhereInTheImportLeavesTheOldTableWhole) {
+    WriteGreetingCsv("hello,old one\nbye,old two\n");
+    StartImport();
+    manager().data.reset();  // no connection is carried into the child
+    const std::vector<Row> old = StoredRows();
+    ASSERT_EQ(old.size(), 2u);
+    std::string csv;
+    for (int i = 0; i < 600; ++i)
+        csv += "hello" + std::to_string(i) + ",new line " + std::to_string(i) + "\n";
+    WriteGreetingCsv(csv);
+
+    const KillPoint points[] = {{"create table", 1}, {"insert", 1}, {"insert", 300}, {"release", 1}};
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(std::string(point.prefix) + " #" + std::to_string(point.nth));
+        ASSERT_TRUE(testing::RunInChildThenKill([&] {
+            g_killPoint = point;
+            g_killCount = 0;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&TraceEveryConnection));
+            AddImporterAndStep();
+            ADD_FAILURE() << "the import ran past its kill point";
+        }));
+        EXPECT_EQ(StoredRows(), old);
+        EXPECT_EQ(IntegrityOf(DataFile("DBChatBot.db")), "ok");
+    }
+    world().log().Clear();
+    AddImporterAndStep();  // and the next start imports as usual
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(StoredRows().size(), 600u);
 }
 
 TEST_F(CsvImportTest, TheDemoAppendsALineToStudentDataAndShowsTheDemoCsv) {

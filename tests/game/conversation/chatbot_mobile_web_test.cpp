@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "platform/aiml/xml_text.h"
+#include "platform/engine/resources.h"
 #include "tests/support/test_world.h"
 
 namespace oru::game {
@@ -84,6 +85,46 @@ TEST(ChatbotMobileWeb, ABrokenSettingsDocumentStopsLoadingAndABrokenBrainKeepsTh
     good->LoadBrain();
     EXPECT_TRUE(w.log().Contains("Brain not loaded"));
     EXPECT_EQ(good->myUser->Predicates().Get("name"), "Lan");
+}
+
+TEST(ChatbotMobileWeb, EveryChangeOfThePredicatesIsStoredQuietlyAndOnlyAChange) {
+    TestWorld w;
+    auto bot = Loaded("0");
+    EXPECT_EQ(bot->getOutput("my name is Lan"), "Hi Lan.");  // before the brain was read: nothing stored
+    EXPECT_FALSE(w.engine().Prefs().HasKey("Brain-Graphmaster"));
+    bot->LoadBrain();
+    bot->getOutput("my name is Mai");
+    const std::string stored = w.engine().Prefs().GetString("Brain-Graphmaster");
+    EXPECT_NE(stored.find("name=\"NAME\" value=\"Mai\""), std::string::npos) << stored;
+    EXPECT_FALSE(w.log().ContainsPart("Brain saved"));
+    ASSERT_TRUE(w.engine().Prefs().Save());
+    bot->getOutput("hello");  // changes no predicate: the preferences stay clean, nothing to write
+    EXPECT_FALSE(w.engine().Prefs().IsDirty());
+}
+
+TEST(ChatbotMobileWeb, AStoredBrainThatDoesNotLoadIsKeptAsideBeforeAFreshOneReplacesIt) {
+    const char* broken[] = {"<root><item name=", "<?xml version=\"1.0\"?><root><!-- x --></root>"};
+    for (const char* text : broken) {
+        TestWorld w;
+        w.engine().Prefs().SetString("Brain-Graphmaster", text);
+        auto bot = Loaded("0");
+        bot->LoadBrain();
+        EXPECT_TRUE(w.log().Contains("Brain not loaded")) << text;
+        std::vector<std::filesystem::path> copies;
+        for (const auto& e : std::filesystem::directory_iterator(w.dataDir()))
+            if (e.path().filename().string().rfind("Brain-Graphmaster.broken-", 0) == 0)
+                copies.push_back(e.path());
+        ASSERT_EQ(copies.size(), 1u) << text;
+        EXPECT_EQ(ReadWholeFile(copies[0]), text);
+        const auto warnings = w.log().Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << text;
+        EXPECT_NE(warnings[0].find(copies[0].string()), std::string::npos) << warnings[0];
+        bot->getOutput("my name is Mai");  // the fresh brain replaces the unreadable text only now
+        w.Restart();
+        auto again = Loaded("0");
+        again->LoadBrain();
+        EXPECT_EQ(again->myUser->Predicates().Get("name"), "Mai") << text;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/fakes/fake_http_server.h"
 #include "tests/fakes/fake_translation_server.h"
 #include "tests/game/play_game.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/net_world.h"
 
 namespace oru::game {
@@ -186,6 +187,27 @@ TEST(ChatRoad, WhatOruLearnsSurvivesARestartOfTheGame) {
     auto bubbles = g.Bubbles();
     ASSERT_EQ(bubbles.size(), 2u);
     EXPECT_NE(bubbles[1].find("Linh"), std::string::npos) << bubbles[1];
+}
+
+TEST(ChatRoad, WhatOruLearnsSurvivesAKillOfTheGame) {
+    testing::TempDir data;
+    ASSERT_TRUE(testing::RunInChildThenKill([&] {
+        Game g(SystemLanguage::English, true, {}, data.path());
+        g.AnswerQuestionsAndWaitForPlay();
+        g.Say("my name is Linh");
+        g.w.Advance(3.0);            // the game runs on a little
+        testing::KillThisProcess();  // no orderly shut-down: the world is never destroyed
+    }));
+    Game g(SystemLanguage::English, true, {}, data.path());
+    for (int i = 0; i < 120 && !g.InPlayScene(); ++i) g.w.Step();  // a returning player
+    ASSERT_TRUE(g.InPlayScene());
+    g.w.Step(2);
+    EXPECT_TRUE(g.w.log().Contains("Brain loaded"));
+    EXPECT_FALSE(g.w.log().ContainsPart("Brain saved"));  // stored as it changed, without a line for it
+    g.Say("what is my name");
+    auto bubbles = g.Bubbles();
+    ASSERT_FALSE(bubbles.empty());
+    EXPECT_NE(bubbles.back().find("Linh"), std::string::npos) << bubbles.back();
 }
 
 TEST(ChatRoad, WithNoGreetingLineAtAllThereIsNoBubbleAndNothingToSpeak) {

@@ -34,6 +34,9 @@ TEST_F(DataServiceTest, FirstRunCopiesTheSeedByteForByteAndLogsThreeLines) {
     const std::string path = DataFile("DBChatBot.db").string();
     EXPECT_EQ(store.Path(), path);
     EXPECT_EQ(ReadBytes(path), seed);
+    using std::filesystem::perms;  // the player's own data: owner-only
+    EXPECT_EQ(std::filesystem::status(path).permissions() & perms::all,
+              perms::owner_read | perms::owner_write);
     EXPECT_THAT(InfoLines(),
                 ElementsAre("Database not in Persistent path", "Database written", "Final PATH: " + path));
 }

@@ -184,6 +184,38 @@ TEST(TranslationFront, FailuresEmptyRepliesAndOverLengthTextsPostNothing) {
     EXPECT_TRUE(f.w.log().Texts(LogLevel::Error).empty());
 }
 
+TEST(TranslationFront, AFailedRequestLeavesOneWarningWithTheServicesMessageAndNeverTheKey) {
+    using fakes::FakeReply;
+    using fakes::FakeTranslationServer;
+    const std::pair<FakeReply, const char*> cases[] = {
+        {FakeTranslationServer::ErrorReply(500, "Internal error encountered.", "INTERNAL", "backendError"),
+         "Internal error encountered."},
+        {FakeTranslationServer::BadKey(), "API key not valid. Please pass a valid API key."},
+        {FakeTranslationServer::DailyLimitExceeded(), "Daily Limit Exceeded"},
+        {FakeReply::Json(200, "{\"data\": 7}"), "failed"},
+        {FakeReply::Act(fakes::FakeAction::Garbage), "failed"},
+        {FakeReply::Act(fakes::FakeAction::CloseWithoutAnswer), "failed"},
+    };
+    Fixture f(SystemLanguage::French);
+    for (const auto& [reply, message] : cases) {
+        SCOPED_TRACE(message);
+        f.w.log().Clear();
+        const std::size_t sent = f.server.Requests().size();
+        f.server.QueueReply(reply);
+        f.front->TranslateTextQuestion("Bonjour");
+        ASSERT_TRUE(testing::StepUntil(f.w, [&] {
+            return f.server.Requests().size() == sent + 1 &&
+                   cloud::TranslationClient::Shared().InFlight() == 0;
+        }));
+        f.w.Step(2);
+        const auto warnings = f.w.log().Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_NE(warnings[0].find(message), std::string::npos) << warnings[0];
+        EXPECT_FALSE(f.w.log().ContainsPart("test-key"));
+        EXPECT_TRUE(f.ear->heard.empty());
+    }
+}
+
 TEST(TranslationFront, OverlappingRequestsAreRoutedByTheirOwnDirection) {
     Fixture f(SystemLanguage::Vietnamese);
     // The question's translation comes back last, after the answer request has gone out.

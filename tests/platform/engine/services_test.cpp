@@ -1,9 +1,11 @@
-// Resources by path without extension, application facts, random ranges.
+// Resources by path without extension, application facts, the settings file, the data folder, random ranges.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/engine/app_info.h"
+#include "platform/engine/atomic_file.h"
+#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "tests/support/test_world.h"
@@ -66,6 +68,56 @@ TEST(AppInfo, DataFolderFollowsOverrideAndTheBuildTreeIsTheEditor) {
     EXPECT_EQ(info.productName, "Oru");
     std::filesystem::remove(dir.path() / "oru-build-tree");
     EXPECT_FALSE(AppInfo::Detect(dir.path() / "oru", std::nullopt, std::nullopt).isEditor);
+}
+
+TEST(Settings, AKeyInAFileOthersCanReadGetsOneWarningWithoutTheKey) {
+    using std::filesystem::perms;
+    struct Case {
+        const char* text;
+        perms mode;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"translate.key = AIzaSecret1\nspeech.apikey = AIzaSecret2\n", perms::owner_all | perms::group_read,
+         true},
+        {"watson.token = AIzaSecret1\n", perms::owner_read | perms::others_read, true},
+        {"translate.key = AIzaSecret1\n", perms::owner_read | perms::owner_write, false},
+        {"translate.url = http://127.0.0.1:1\n", perms::owner_read | perms::others_read, false},
+        {"translate.key =\n", perms::owner_read | perms::others_read, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::TempDir dir;
+        const auto file = dir.path() / "settings.conf";
+        std::ofstream(file) << c.text;
+        std::filesystem::permissions(file, c.mode, std::filesystem::perm_options::replace);
+        LogCapture log;
+        Settings::Load(file);
+        const auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_NE(warnings[0].find("can be read by other users"), std::string::npos);
+        }
+        EXPECT_FALSE(log.ContainsPart("AIzaSecret"));
+    }
+}
+
+TEST(DataFolder, IsMadeOwnerOnlyWithoutTouchingItsParents) {
+    using std::filesystem::perms;
+    testing::TempDir dir;
+    std::filesystem::permissions(dir.path(), perms::owner_all | perms::group_read | perms::group_exec);
+    const auto made = dir.path() / "share" / "Oru";
+    EXPECT_FALSE(MakePrivateFolder(made));
+    EXPECT_EQ(std::filesystem::status(made).permissions() & perms::all, perms::owner_all);
+    const auto existing = dir.path() / "existing";
+    std::filesystem::create_directory(existing);
+    std::filesystem::permissions(existing, perms::all);
+    EXPECT_FALSE(MakePrivateFolder(existing));
+    EXPECT_EQ(std::filesystem::status(existing).permissions() & perms::all, perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(dir.path()).permissions() & perms::all,
+              perms::owner_all | perms::group_read | perms::group_exec);
+    std::ofstream(dir.path() / "a-file") << "x";
+    EXPECT_TRUE(MakePrivateFolder(dir.path() / "a-file" / "Oru"));
 }
 
 TEST(Random, HalfOpenRangesCoverEveryValueAndSeedsRepeat) {
