@@ -182,6 +182,29 @@ TEST_F(TokenCredentialsTest, RenewsBeforeExpiryAndWaitsForANewTokenAfterIt) {
     ExpectNoSecretLogged();
 }
 
+TEST_F(TokenCredentialsTest, AFailedRenewalKeepsTheValidTokenUntilItExpires) {
+    iam.SetLifetime(std::chrono::seconds(100));
+    auto c = Make();
+    ASSERT_EQ(Use(*c)->token, "tok-SECRET-1");
+    iam.QueueReply(FakeTokenService::KeyNotFound());
+    now += std::chrono::seconds(85);
+    c->WithToken({});  // starts the renewal, which is refused
+    ASSERT_TRUE(PollUntil(http, [&] { return !c->Exchanging(); }));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(c->HasTokenData());
+    EXPECT_EQ(Use(*c)->token, "tok-SECRET-1");
+    EXPECT_EQ(c->ExchangesStarted(), 2u);  // no new try within the pause
+
+    now += std::chrono::seconds(20);  // expired, still within the pause: refused at once
+    EXPECT_FALSE(c->HasTokenData());
+    std::optional<TokenOutcome> got;
+    EXPECT_EQ(c->WithToken([&](const TokenOutcome& o) { got = o; }), 0u);
+    EXPECT_FALSE(got->ok);
+    now += std::chrono::seconds(15);
+    EXPECT_EQ(Use(*c)->token, "tok-SECRET-2");
+    ExpectNoSecretLogged();
+}
+
 TEST_F(TokenCredentialsTest, NoKeyMeansNoExchangeAndNoLine) {
     auto c = Make("");
     EXPECT_FALSE(c->Exchanging());
