@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -9,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "game/scenes/scenes.h"
 #include "platform/engine/app_info.h"
@@ -18,6 +21,7 @@
 #include "platform/engine/log.h"
 #include "platform/media/audio_output.h"
 #include "platform/net/http_client.h"
+#include "platform/net/http_probe.h"
 #include "platform/render/window.h"
 
 namespace {
@@ -26,6 +30,47 @@ std::atomic<bool> g_stop{false};
 void OnSignal(int) {
     g_stop = true;
 }
+
+// --frame-stats: how long the window went between two frames on screen, overall and while a
+// blocking probe held the frame up (the window then shows its last frame again), beside the median
+// gap between two ordinary frames, which says what the machine manages at the time.
+class FrameStats {
+  public:
+    void Shown(bool held) {
+        const auto now = std::chrono::steady_clock::now();
+        if (shown_ > 0) {
+            const double gap = std::chrono::duration<double, std::milli>(now - last_).count();
+            longest_ = std::max(longest_, gap);
+            if (held || lastHeld_)
+                longestHeld_ = std::max(longestHeld_, gap);
+            else
+                ordinary_.push_back(gap);
+        }
+        ++shown_;
+        held_ += held;
+        lastHeld_ = held;
+        last_ = now;
+    }
+    void Print() {
+        double median = 0;
+        if (!ordinary_.empty()) {
+            auto middle = ordinary_.begin() + static_cast<std::ptrdiff_t>(ordinary_.size() / 2);
+            std::nth_element(ordinary_.begin(), middle, ordinary_.end());
+            median = *middle;
+        }
+        std::printf(
+            "frames shown: %d, %d of them while a probe waited; longest gap %.1f ms, while a probe waited "
+            "%.1f ms; median gap between ordinary frames %.1f ms\n",
+            shown_, held_, longest_, longestHeld_, median);
+    }
+
+  private:
+    std::chrono::steady_clock::time_point last_;
+    int shown_ = 0, held_ = 0;
+    bool lastHeld_ = false;
+    double longest_ = 0, longestHeld_ = 0;
+    std::vector<double> ordinary_;
+};
 
 // A frame count: a whole number from 0 up, in decimal digits only ("1.5", "-1", "1e3" are refused).
 std::string CheckFrameCount(const std::string& text) {
@@ -47,7 +92,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Oru - a companion-chat game"};
-    bool headless = false, fixedStep = false;
+    bool headless = false, fixedStep = false, frameStats = false;
     int frames = 0;
     std::string screenshot, language, dataDir, scene, config;
     cli.add_flag("--headless", headless, "run the frame loop without a window");
@@ -69,6 +114,8 @@ int main(int argc, char** argv) {
     cli.add_option("--config", config, "settings file; default: settings.conf in the data folder")
         ->type_name("FILE");
     cli.add_flag("--fixed-step", fixedStep, "step frames at 1/60 s of game time without waiting (tests)");
+    cli.add_flag("--frame-stats", frameStats,
+                 "at the end, print the longest gap between two frames on screen (benchmarks)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -123,6 +170,22 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // A blocking probe keeps the window answering and showing its last frame; what the player does
+    // meanwhile is dropped. A stop request (closing, a signal) ends the wait, and the loop below ends.
+    std::optional<FrameStats> stats;
+    if (frameStats) stats.emplace();
+    oru::net::SetProbeWaitHook([&window, &stats] {
+        if (g_stop) return false;
+        if (window) {
+            if (!window->HoldFrame()) {
+                g_stop = true;
+                return false;
+            }
+            if (stats) stats->Shown(true);
+        }
+        return !g_stop;
+    });
+
     oru::Engine engine(std::move(options));
     // The sound device opens now, so a machine without one says so once at start; the game goes on silent.
     (void)oru::media::AudioOutput::Shared();
@@ -153,6 +216,7 @@ int main(int argc, char** argv) {
             engine.Step(dt);
             if (!fixedStep) std::this_thread::sleep_until(last + std::chrono::duration<double>(kFrame));
         }
+        if (stats) stats->Shown(false);
     }
     int status = 0;
     if (window && !screenshot.empty() && !window->SaveScreenshot(screenshot)) {
@@ -160,6 +224,8 @@ int main(int argc, char** argv) {
         status = 1;
     }
     engine.Shutdown();
+    oru::net::SetProbeWaitHook({});
+    if (stats) stats->Print();
     oru::Log::Info("Oru stopped");
     oru::Log::CloseFile();
     return status;

@@ -1,6 +1,7 @@
 // A 10-second LINEAR16 reply of the speech service (24 kHz mono, as its voices speak) taken the way
 // the game takes it: JSON read and base64 decoded, WAV decoded into a clip, the clip converted and
-// queued on the output (SDL's dummy driver, 48 kHz stereo). Each step alone, then all three.
+// queued on the output (SDL's dummy driver, 48 kHz stereo). Each step alone, then all three; and a
+// 10-second MP3 decoded, as the web speech demo takes its replies.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 #include "platform/cloud/base64.h"
 #include "platform/cloud/text_to_speech_reply.h"
 #include "platform/media/audio_output.h"
+#include "platform/media/mpeg_decoder.h"
 #include "platform/media/wav_decoder.h"
 #include "tests/support/wav_bytes.h"
 
@@ -81,5 +83,14 @@ void BM_ReplyToQueuedVoice(benchmark::State& state) {
     SetAudioCounters(state);
 }
 BENCHMARK(BM_ReplyToQueuedVoice)->Unit(benchmark::kMillisecond);
+
+// The web speech demo's road: a 10-second MP3 from memory into a clip.
+void BM_DecodeMpeg(benchmark::State& state) {
+    const std::vector<std::uint8_t> mp3 = oru::testing::ReadBytes(ORU_BENCH_MP3);
+    if (mp3.empty()) state.SkipWithError("no MP3 made at build time");
+    for (auto _ : state) benchmark::DoNotOptimize(oru::media::DecodeMpeg(mp3));
+    SetAudioCounters(state);
+}
+BENCHMARK(BM_DecodeMpeg)->Unit(benchmark::kMillisecond);
 
 }  // namespace

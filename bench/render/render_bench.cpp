@@ -87,7 +87,7 @@ void BM_FrameWithLongAnswer(benchmark::State& state) {
     for (auto _ : state) screen.window->Frame(screen.world.engine(), 1.0 / 60);
     state.counters["lines"] = static_cast<double>(screen.window->LastFrameCounts().lines);
 }
-BENCHMARK(BM_FrameWithLongAnswer)->Arg(100)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithLongAnswer)->Arg(100)->Arg(10'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace oru::render

@@ -1,10 +1,21 @@
 // Blocking connectivity probe: does a GET of this address answer with a success status?
 #include "platform/net/http_probe.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "platform/net/curl_setup.h"
 
 namespace oru::net {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+ProbeWaitHook& WaitHook() {
+    static ProbeWaitHook hook;
+    return hook;
+}
 
 struct ProbeState {
     CURL* easy = nullptr;
@@ -33,7 +44,81 @@ size_t OnBody(char*, size_t, size_t, void*) {
     return 0;
 }
 
+// One call of the installed hook. A hook that throws cannot say "go on", so that counts as a stop
+// request. A probe started from inside the hook waits without it rather than pumping again.
+class HookCall {
+  public:
+    explicit HookCall(ProbeWaitHook hook) : hook_(std::move(hook)) {}
+    explicit operator bool() const { return static_cast<bool>(hook_); }
+    bool operator()() const noexcept {
+        if (inside_) return true;
+        inside_ = true;
+        bool goOn = false;
+        try {
+            goOn = hook_();
+        } catch (...) {
+            goOn = false;
+        }
+        inside_ = false;
+        return goOn;
+    }
+
+  private:
+    ProbeWaitHook hook_;
+    static inline bool inside_ = false;
+};
+
+// The transfer runs on a multi handle of its own so that the wait can be cut into slices with the
+// hook between them; the easy handle leaves the multi handle before either is freed.
+class Transfer {
+  public:
+    Transfer(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
+        added_ = multi_ != nullptr && curl_multi_add_handle(multi_, easy_) == CURLM_OK;
+    }
+    ~Transfer() {
+        if (added_) curl_multi_remove_handle(multi_, easy_);
+        if (multi_ != nullptr) curl_multi_cleanup(multi_);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    bool Added() const { return added_; }
+
+    // Runs the transfer to its end, calling `hook` between slices. The transfer's result, or
+    // nothing when the hook asked to stop or the multi interface failed.
+    std::optional<CURLcode> Run(const HookCall& hook) {
+        Clock::time_point nextLook = Clock::now() + kProbeWaitInterval;
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi_, &running) != CURLM_OK) return std::nullopt;
+            if (running == 0) break;
+            if (hook && Clock::now() >= nextLook) {
+                if (!hook()) return std::nullopt;
+                nextLook = Clock::now() + kProbeWaitInterval;
+            }
+            // curl wakes sooner for its own timers (the time-out among them) and for socket activity.
+            const auto slice = std::chrono::duration_cast<std::chrono::milliseconds>(nextLook - Clock::now());
+            const int waitMs =
+                static_cast<int>(std::clamp<long long>(slice.count(), 0, kProbeWaitInterval.count()));
+            if (curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr) != CURLM_OK) return std::nullopt;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) return message->data.result;
+        return std::nullopt;
+    }
+
+  private:
+    CURLM* multi_;
+    CURL* easy_;
+    bool added_ = false;
+};
+
 }  // namespace
+
+ProbeWaitHook SetProbeWaitHook(ProbeWaitHook hook) {
+    return std::exchange(WaitHook(), std::move(hook));
+}
 
 bool ProbeUrl(const std::string& url, const ProbeOptions& options) noexcept {
     detail::EasyHandle easy = detail::NewEasyHandle(options.timeout);
@@ -48,9 +133,16 @@ bool ProbeUrl(const std::string& url, const ProbeOptions& options) noexcept {
     ok = ok && curl_easy_setopt(h, CURLOPT_HEADERDATA, &state) == CURLE_OK;
     ok = ok && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody) == CURLE_OK;
     if (!ok) return false;
-    const CURLcode result = curl_easy_perform(h);
-    if (state.success) return true;  // stopped on purpose after a 2xx status line and headers
-    if (result != CURLE_OK) return false;
+    try {
+        Transfer transfer(curl_multi_init(), h);
+        if (!transfer.Added()) return false;
+        const std::optional<CURLcode> result = transfer.Run(HookCall(WaitHook()));
+        if (!result) return false;
+        if (state.success) return true;  // stopped on purpose after a 2xx status line and headers
+        if (*result != CURLE_OK) return false;
+    } catch (...) {
+        return false;  // no memory for the hook's copy
+    }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     return status >= 200 && status < 300;

@@ -28,6 +28,11 @@ class PointerRouter {
     void Move(Vec2 pos);
     void Button(Vec2 pos, bool down);
     void Wheel(Vec2 pos, float notches);
+    // Ends a press without acting on it: the release came while input was being dropped.
+    void CancelPress() {
+        held_ = false;
+        press_ = {};
+    }
     // Once a frame after layout: drops focus and menus whose objects went away, refreshes the hover.
     void Refresh();
 

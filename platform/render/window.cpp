@@ -66,6 +66,11 @@ struct Window::Impl {
     FieldEditor editor;
     ImguiGui gui;
 
+    // What the window showed last, drawn again while a frame is held up; null where the renderer
+    // cannot draw into a texture (then a held frame only answers the window system).
+    SDL_Texture* lastFrame = nullptr;
+    int lastFrameW = 0, lastFrameH = 0;
+
     std::vector<SDL_Event> deferred;  // key releases held back a frame
     std::string pendingText;          // typed before the editor took the keyboard
     bool closed = false;
@@ -73,6 +78,7 @@ struct Window::Impl {
     ~Impl() {
         painter.reset();
         sprites.reset();
+        if (lastFrame) SDL_DestroyTexture(lastFrame);
         if (imgui) {
             ImGui::SetCurrentContext(imgui);
             if (backendsUp) {
@@ -111,16 +117,20 @@ struct Window::Impl {
         return std::strcmp(w->Name, FieldEditor::kWindowName) != 0;
     }
 
+    // Closing and resizing: the same in a frame and while one is held up.
+    void OnWindowEvent(const SDL_WindowEvent& w) {
+        if (w.windowID != SDL_GetWindowID(window)) return;
+        if (w.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) router.SetWindowSize(DrawableSize());
+    }
+
     void Dispatch(const SDL_Event& e, std::set<SDL_Scancode>& downNow) {
         switch (e.type) {
             case SDL_QUIT:
                 closed = true;
                 return;
             case SDL_WINDOWEVENT:
-                if (e.window.windowID == SDL_GetWindowID(window)) {
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) router.SetWindowSize(DrawableSize());
-                }
+                OnWindowEvent(e.window);
                 break;
             case SDL_MOUSEMOTION:
                 router.Move(EventToPixels(e.motion.x, e.motion.y));
@@ -171,12 +181,57 @@ struct Window::Impl {
         while (SDL_PollEvent(&e)) Dispatch(e, downNow);
     }
 
+    // A texture of the drawable size to draw the frame into, made again when the size changed.
+    SDL_Texture* FrameTarget() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (lastFrame && (w != lastFrameW || h != lastFrameH)) {
+            SDL_DestroyTexture(lastFrame);
+            lastFrame = nullptr;
+        }
+        if (!lastFrame && w > 0 && h > 0 && SDL_RenderTargetSupported(renderer)) {
+            lastFrame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (lastFrame) SDL_SetTextureBlendMode(lastFrame, SDL_BLENDMODE_NONE);
+            lastFrameW = w;
+            lastFrameH = h;
+        }
+        return lastFrame;
+    }
+
+    // Draws ImGui's draw data into the frame texture and shows it in the window (not presented yet).
     void RenderDrawData() {
+        SDL_Texture* target = FrameTarget();
+        if (target && SDL_SetRenderTarget(renderer, target) != 0) target = nullptr;
         const Color bar = painter->Colors().letterbox;
         SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(bar.r * 255), static_cast<Uint8>(bar.g * 255),
                                static_cast<Uint8>(bar.b * 255), 255);
         SDL_RenderClear(renderer);
         if (ImDrawData* d = ImGui::GetDrawData(); d && d->Valid) ImGui_ImplSDLRenderer_RenderDrawData(d);
+        if (target) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, target, nullptr, nullptr);
+        }
+    }
+
+    // While a frame is held up: the window system's own events are handled, input is dropped.
+    void HoldEvent(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                OnWindowEvent(e.window);
+                break;
+            case SDL_KEYUP:
+                // ImGui keeps a key down until it sees the release: it gets it with the next frame.
+                deferred.push_back(e);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) router.CancelPress();
+                break;
+            default:
+                break;  // presses, typing, motion, wheel: dropped
+        }
     }
 
     void Paint(Engine& engine) {
@@ -322,6 +377,18 @@ bool Window::Frame(Engine& engine, double dt) {
     engine.EndFrame();
     m.fonts.NextFrame();
     return !engine.QuitRequested();
+}
+
+bool Window::HoldFrame() {
+    Impl& m = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.HoldEvent(e);
+    if (m.closed) return false;
+    if (m.lastFrame) {
+        SDL_RenderCopy(m.renderer, m.lastFrame, nullptr, nullptr);
+        SDL_RenderPresent(m.renderer);
+    }
+    return true;
 }
 
 Status Window::SaveScreenshot(const std::filesystem::path& path) {

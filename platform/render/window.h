@@ -57,6 +57,12 @@ class Window {
     // the engine was asked to quit.
     bool Frame(Engine& engine, double dt);
 
+    // Keeps the window alive while the frame is held up by a blocking call (engine.BeginFrame and
+    // RunGuiPass may be running): answers the window system, shows the last frame again, and drops
+    // input that arrives meanwhile. Key and button releases are not replayed as actions but settle
+    // what was held down before the wait. False once the window was closed. Runs no game code.
+    bool HoldFrame();
+
     // Writes what the last frame showed as a PNG of the window's size.
     Status SaveScreenshot(const std::filesystem::path& path);
 

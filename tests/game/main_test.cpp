@@ -1,4 +1,5 @@
-// The oru program itself: option errors end with the usage status, and the help says what options do.
+// The oru program itself: option errors end with the usage status, and a stop request ends a probe
+// that waits on a server that never answers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -14,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/core/my_constant.h"
+#include "platform/engine/preferences.h"
+#include "tests/fakes/fake_http_server.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -125,6 +129,39 @@ TEST(OruProgram, OptionErrorsAreUsageErrorsAndTheHelpSaysWhatTheOptionsDo) {
         {"--headless", "--fixed-step", "--frames", "3", "--data-dir", (dir.path() / "data").string()}, {},
         dir.path());
     EXPECT_EQ(run.Wait(30s), 0) << run.Err();
+}
+
+TEST(OruProgram, AStopRequestEndsAStalledProbeAndTheGameStopsInOrder) {
+    fakes::FakeHttpServer server;
+    for (const char* path : {"/", "/generate_204"})
+        server.Route("GET", path, fakes::FakeReply::Act(fakes::FakeAction::Stall));
+    ASSERT_TRUE(server.Start());
+    for (int signal : {SIGTERM, SIGINT}) {
+        testing::TempDir dir;
+        {
+            // A returning player: the play screen opens at once and its probe starts.
+            Preferences prefs(dir.path() / "preferences.json");
+            prefs.SetInt(MyConstant::keyGioiTinh, 1);
+            prefs.SetInt(MyConstant::keyTuoi, 1);
+            ASSERT_TRUE(prefs.Save());
+        }
+        const std::size_t before = server.RequestCount();
+        OruProcess oru(
+            {"--headless", "--data-dir", dir.path().string()},
+            {"ORU_PROBE_URL=" + server.BaseUrl() + "/",
+             "ORU_PROBE_GENERATE204_URL=" + server.BaseUrl() + "/generate_204", "ORU_PROBE_TIMEOUT_MS=60000"},
+            dir.path());
+        ASSERT_TRUE(oru.Started());
+        ASSERT_TRUE(server.WaitForRequests(before + 1, 30s)) << oru.Out() << oru.Err();
+        oru.Signal(signal);
+        // The probe would hold on for a minute; the stop ends it at once.
+        const std::optional<int> status = oru.Wait(10s);
+        ASSERT_TRUE(status.has_value()) << "still waiting on the probe after the signal " << signal;
+        EXPECT_EQ(*status, 0);
+        const std::string log = oru.Out() + oru.Err();
+        EXPECT_NE(log.find("Oru stopped"), std::string::npos) << log;
+    }
+    server.ReleaseStalls();
 }
 
 }  // namespace

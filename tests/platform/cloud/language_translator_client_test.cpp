@@ -62,11 +62,18 @@ class LanguageTranslatorClientTest : public ::testing::Test {
         return c.Translate(
             [this, slot](const TranslatorReply& r, const std::string& data) {
                 ++counts[slot];
-                outcomes[slot] = Outcome{true, r, {}, data};
+                // Field by field: g++ 12 at -O3 takes a braced {} member here for uninitialised.
+                Outcome& o = outcomes[slot];
+                o.ok = true;
+                o.reply = r;
+                o.customData = data;
             },
             [this, slot](const TranslatorError& e, const std::string& data) {
                 ++counts[slot];
-                outcomes[slot] = Outcome{false, {}, e, data};
+                Outcome& o = outcomes[slot];
+                o.ok = false;
+                o.error = e;
+                o.customData = data;
             },
             std::move(text), std::move(model), std::move(custom));
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "tests/fakes/fake_http_server.h"
 
 namespace oru::net {
@@ -78,8 +81,71 @@ TEST(ProbeConnectTest, ConnectThatNeverCompletesTimesOut) {
     EXPECT_FALSE(ProbeUrl(listener.BaseUrl() + "/", kShort));
 }
 
-TEST(ProbeDefaultsTest, DefaultTimeOutIsTenSeconds) {
-    EXPECT_EQ(ProbeOptions{}.timeout, std::chrono::seconds(10));
+TEST(ProbeDefaultsTest, DefaultTimeOutIsThreeSeconds) {
+    EXPECT_EQ(ProbeOptions{}.timeout, std::chrono::seconds(3));
+}
+
+// The wait hook: the app's window stays alive through it, and a stop request ends the wait.
+class ProbeHookTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(listener.Start()); }
+    void TearDown() override { SetProbeWaitHook({}); }
+    // Probes the listener that never accepts and answers how long the probe took.
+    std::chrono::milliseconds TimedProbe(std::chrono::milliseconds timeout, bool* answer) {
+        const auto start = std::chrono::steady_clock::now();
+        *answer = ProbeUrl(listener.BaseUrl() + "/", ProbeOptions{timeout});
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     start);
+    }
+    fakes::StallingListener listener;
+};
+
+TEST_F(ProbeHookTest, AStalledProbeCallsTheHookThroughoutAndEndsAtItsTimeOut) {
+    int calls = 0;
+    SetProbeWaitHook([&] { return ++calls > 0; });
+    bool answer = true;
+    const auto took = TimedProbe(std::chrono::milliseconds(400), &answer);
+    EXPECT_FALSE(answer);
+    EXPECT_GE(took, std::chrono::milliseconds(350));
+    EXPECT_LT(took, std::chrono::seconds(3));
+    // Once an interval (16 ms): far more than a handful of calls.
+    EXPECT_GE(calls, 5);
+}
+
+TEST_F(ProbeHookTest, AStopRequestEndsTheWaitAtOnceWithFalse) {
+    struct Case {
+        const char* what;
+        std::function<bool(int)> hook;  // given the call's number, from 1
+    };
+    const Case cases[] = {
+        {"returns false", [](int n) { return n < 3; }},
+        {"throws",
+         [](int n) -> bool {
+             if (n >= 3) throw std::runtime_error("window gone");
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        int n = 0;
+        SetProbeWaitHook([&] { return c.hook(++n); });
+        bool answer = true;
+        const auto took = TimedProbe(std::chrono::seconds(30), &answer);
+        EXPECT_FALSE(answer) << c.what;
+        EXPECT_EQ(n, 3) << c.what << ": no call after the stop";
+        EXPECT_LT(took, std::chrono::seconds(5)) << c.what << ": the 30 s time-out was not waited for";
+    }
+}
+
+TEST_F(ProbeHookTest, AnAnswerThatComesDuringTheWaitStillCounts) {
+    FakeHttpServer server;
+    ASSERT_TRUE(server.Start());
+    FakeReply slow = FakeReply::Status(204);
+    slow.delay = std::chrono::milliseconds(200);
+    server.Route("GET", "/generate_204", slow);
+    int calls = 0;
+    SetProbeWaitHook([&] { return ++calls > 0; });
+    EXPECT_TRUE(ProbeUrl(server.BaseUrl() + "/generate_204", ProbeOptions{std::chrono::seconds(5)}));
+    EXPECT_GE(calls, 3);
 }
 
 }  // namespace

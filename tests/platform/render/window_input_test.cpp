@@ -1,4 +1,6 @@
 // Mouse and keyboard through the window: clicks on the topmost widget, typing, scrolling, lists, quitting.
+#include "imgui.h"
+#include "platform/engine/ui/input.h"
 #include "tests/platform/render/chat_log_builder.h"
 #include "tests/platform/render/window_fixture.h"
 
@@ -244,6 +246,73 @@ TEST_F(WindowTest, ClosingTheWindowOrAQuitRequestEndsTheLoop) {
     const auto frames = world_.engine().FrameCount();
     EXPECT_FALSE(window_->Frame(world_.engine(), 1.0 / 60));
     EXPECT_EQ(world_.engine().FrameCount(), frames);  // no frame ran after the close
+}
+
+TEST_F(WindowTest, InputThatArrivesWhileAFrameIsHeldIsDroppedAndNothingStaysHeld) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& fieldObj = canvas.CreateChild("inputField");
+    fieldObj.rect.SetFixed(20, 880, 380, 60);
+    auto& field = fieldObj.AddComponent<InputField>();
+    int sends = 0;
+    GameObject& send = MakeButton(canvas, "Send", {410, 880, 110, 60}, "Send", &sends);
+    const Vec2 sendAt = window_->CanvasToWindow(Centre(send));
+    auto pushButton = [sendAt](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(sendAt.x);
+        e.button.y = static_cast<Sint32>(sendAt.y);
+        SDL_PushEvent(&e);
+    };
+    // Submitting holds the frame up, as the game's blocking probe does, while the player goes on
+    // typing and clicking; the Enter that submitted is let go meanwhile.
+    std::vector<std::string> sent;
+    int holds = 0;
+    field.onSubmit.AddListener([&](const std::string& line) {
+        sent.push_back(line);
+        field.SetText("");
+        PushText("lost");
+        PushKey(SDL_SCANCODE_RETURN, false);
+        PushKey(SDL_SCANCODE_A, true);
+        pushButton(SDL_MOUSEBUTTONDOWN);
+        pushButton(SDL_MOUSEBUTTONUP);
+        for (int i = 0; i < 3; ++i) holds += window_->HoldFrame();
+    });
+    Frames(1);
+    Click(Centre(fieldObj));
+    Frames(2);
+    PushText("hi");
+    PushKey(SDL_SCANCODE_RETURN, true);
+    Frames(2);
+    EXPECT_EQ(holds, 3);
+    EXPECT_EQ(sent, (std::vector<std::string>{"hi"}));
+    EXPECT_EQ(sends, 0);
+    EXPECT_EQ(field.text(), "");
+    // Enter's release reached ImGui, or it would repeat the submit once its key-repeat delay is up.
+    EXPECT_FALSE(ImGui::GetIO().KeysDown[SDL_SCANCODE_RETURN]);
+    Frames(1);
+    PushText("x");
+    Frames(1);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(field.text(), "x");
+
+    // A press from before the wait whose release comes during it is no click and holds nothing.
+    window_->HandlePointer(Centre(send), true);
+    pushButton(SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(window_->HoldFrame());
+    Frames(1);
+    EXPECT_EQ(sends, 0);
+    EXPECT_FALSE(oru::Input::Pointer().primaryHeld);
+    Click(Centre(send));
+    EXPECT_EQ(sends, 1);
+
+    // Closing the window during the wait ends it, and no frame runs after.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window_->HoldFrame());
+    EXPECT_FALSE(window_->Frame(world_.engine(), 1.0 / 60));
 }
 
 }  // namespace
