@@ -33,8 +33,9 @@ void OnSignal(int) {
 }
 
 // --frame-stats: how long the window went between two frames on screen, overall and while a
-// blocking probe held the frame up (the window then shows its last frame again), beside the median
-// gap between two ordinary frames, which says what the machine manages at the time.
+// blocking probe held the frame up (the window then shows its last frame again; the gaps into and out
+// of a wait hold the rest of the frame the probe ran in), beside the median gap between two ordinary
+// frames, which says what the machine manages at the time.
 class FrameStats {
   public:
     void Shown(bool held) {
@@ -46,6 +47,7 @@ class FrameStats {
                 longestHeld_ = std::max(longestHeld_, gap);
             else
                 ordinary_.push_back(gap);
+            if (held && lastHeld_) longestBetweenHeld_ = std::max(longestBetweenHeld_, gap);
         }
         ++shown_;
         held_ += held;
@@ -61,15 +63,15 @@ class FrameStats {
         }
         std::printf(
             "frames shown: %d, %d of them while a probe waited; longest gap %.1f ms, while a probe waited "
-            "%.1f ms; median gap between ordinary frames %.1f ms\n",
-            shown_, held_, longest_, longestHeld_, median);
+            "%.1f ms (%.1f ms between two held frames); median gap between ordinary frames %.1f ms\n",
+            shown_, held_, longest_, longestHeld_, longestBetweenHeld_, median);
     }
 
   private:
     std::chrono::steady_clock::time_point last_;
     int shown_ = 0, held_ = 0;
     bool lastHeld_ = false;
-    double longest_ = 0, longestHeld_ = 0;
+    double longest_ = 0, longestHeld_ = 0, longestBetweenHeld_ = 0;
     std::vector<double> ordinary_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,19 @@ double MaxResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Resident memory now, from /proc: the growth over a load is what the loaded bot keeps.
+double ResidentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long pages = 0;
+    long resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2
+               ? static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0
+               : 0;
+}
+
 std::unique_ptr<Bot> LoadBot() {
     auto bot = std::make_unique<Bot>();
     bot->SetBaseFolder(Base().folder);
@@ -64,15 +78,21 @@ std::unique_ptr<Bot> LoadBot() {
 void BM_LoadKnowledgeBaseFromFiles(benchmark::State& state) {
     Base();
     std::size_t size = 0;
+    double kept = -1;
     for (auto _ : state) {
+        const double before = ResidentMegabytes();
         auto bot = LoadBot();
         size = bot->Size();
         benchmark::DoNotOptimize(size);
         // Freeing the bot is not part of loading it.
         state.PauseTiming();
+        if (kept < 0) kept = ResidentMegabytes() - before;
         bot.reset();
         state.ResumeTiming();
     }
+    // The first load's growth is the bot alone (later ones reuse memory the allocator kept); the process's
+    // peak also holds the generated knowledge text, which the bot never sees.
+    state.counters["bot_resident_MB"] = kept;
     state.counters["categories"] = static_cast<double>(size);
     state.counters["aiml_MB"] = static_cast<double>(Base().knowledge.bytes) / 1e6;
     state.counters["max_rss_MB"] = MaxResidentMegabytes();

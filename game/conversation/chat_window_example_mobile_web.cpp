@@ -98,10 +98,12 @@ void ChatWindowExampleMobileWeb::TranslateAnswer(const std::string& answer) {
 void ChatWindowExampleMobileWeb::OnTranslateAnser(const std::string& text) {
     robotOutput->SetText(text);
     EventDispatcherExtension::PostEvent(this, EventID::OnAddTextChatOutput, text);
+    // Heard by the speech front when the scene holds one; without it nobody listens and nothing is said.
     EventDispatcherExtension::PostEvent(this, EventID::OnPostTextToSpeed, text);
 }
 
 void ChatWindowExampleMobileWeb::PostTextToSpeech(const std::string& text) {
+    // Heard by the speech front when the scene holds one; without it nobody listens and nothing is said.
     EventDispatcherExtension::PostEvent(this, EventID::OnPostTextToSpeed, text);
 }
 

@@ -1,6 +1,7 @@
 // The bot wrapper: settings documents in a fixed order, AIML behind the closed gate, the stored brain.
 #include "game/conversation/chatbot_mobile_web.h"
 
+#include "game/core/game_log_sink.h"
 #include "platform/aiml/xml_text.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
@@ -24,19 +25,8 @@ void LoadMap(aiml::SettingsMap& map, const std::string& text) {
 ChatbotMobileWeb::ChatbotMobileWeb() {
     keyUserSettings = "Brain-Graphmaster";
     AimlBot = std::make_unique<aiml::Bot>();
-    // The interpreter's own lines go to the engine log.
-    AimlBot->SetLogSink([](SinkLevel level, std::string_view text) {
-        switch (level) {
-            case SinkLevel::Error:
-                Log::Error(text);
-                break;
-            case SinkLevel::Warning:
-                Log::Warning(text);
-                break;
-            default:
-                break;  // its info lines are its own business
-        }
-    });
+    // The interpreter's warnings and errors go to the engine log; its info lines are its own business.
+    AimlBot->SetLogSink(GameLogSink(SinkLevel::Warning));
     auto user = aiml::User::Create(UserId, *AimlBot);
     if (!user) throw BotLoadError(user.Message());
     myUser = std::move(user.Value());

@@ -5,6 +5,7 @@ namespace oru::game {
 
 enum class EventID : int {
     None = 0,
+    // 1 to 7 keep their numbers only: nothing in the game posts or hears them.
     OnMarineShoot = 1,
     OnBulletHit = 2,
     OnHelicopterDead = 3,

@@ -5,8 +5,9 @@
 
 namespace oru::game {
 
-LogSink GameLogSink() {
-    return [](SinkLevel level, std::string_view line) {
+LogSink GameLogSink(SinkLevel lowest) {
+    return [lowest](SinkLevel level, std::string_view line) {
+        if (level < lowest) return;
         switch (level) {
             case SinkLevel::Debug:
                 return;

@@ -5,8 +5,9 @@
 
 namespace oru::game {
 
-// A sink for any client that takes a LogSink: info, warning and error lines go to the engine log at the
-// same level, debug lines are dropped. The clients take keys and tokens out of a line before it gets here.
-LogSink GameLogSink();
+// A sink for any library that takes a LogSink: lines from `lowest` up go to the engine log at the same
+// level, debug lines are always dropped. The libraries take keys and tokens out of a line before it
+// gets here.
+LogSink GameLogSink(SinkLevel lowest = SinkLevel::Info);
 
 }  // namespace oru::game

@@ -44,6 +44,7 @@ void MenuGamePlay::Start() {
     Listen(this, EventID::OnAddTextChatInput, &MenuGamePlay::OnAddTextChatInput);
     if (GameManager::instance->isVietnamese) Invoke("AddTextChatbotBegin", 2.0);
     ShowBanner(!CheckForInternetConnection());
+    // Posted by the second translation front (LanguageTranslatorDemo) when a translation fails.
     Listen(this, EventID::OnFailTranslateAnser, &MenuGamePlay::OnFailTranslateAnser);
 }
 
@@ -89,6 +90,7 @@ void MenuGamePlay::AddTextChatbotBegin() {
         return;
     }
     ShowInLog(bubble, hello, TypeText::TextBot);
+    // Heard by the speech front when the scene holds one; without it nobody listens.
     EventDispatcherExtension::PostEvent(this, EventID::OnPostTextToSpeed, hello);
 }
 

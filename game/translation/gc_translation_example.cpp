@@ -133,6 +133,7 @@ void GC_Translation_Example::TranslateSuccessEventHandler(const cloud::Translate
         }
     if (!text) return;
     const std::string translated = *text;  // our own copy: the bus hands out views of it
+    // Nobody listens for this one; it announces every usable translation to whoever may want it.
     EventDispatcherExtension::PostEvent(this, EventID::OnTranslateTextSuccess, translated);
     switch (static_cast<TypeTranslate>(result.tag)) {
         case TypeTranslate::TranslateQuestion:

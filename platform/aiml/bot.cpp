@@ -211,8 +211,10 @@ bool Bot::AppendAsciiWords(std::string_view text) {
             continue;
         }
         const char* const start = at;
-        bool upper = true;
-        for (; at < end && IsAsciiAlnum(*at); ++at) upper = upper && !(*at >= 'a' && *at <= 'z');
+        std::uint8_t seen = 0;
+        for (std::uint8_t kind; at < end && ((kind = AsciiClassOf(*at)) & kAsciiAlnum) != 0; ++at)
+            seen |= kind;
+        const bool upper = (seen & kAsciiLower) == 0;
         std::string_view word(start, static_cast<std::size_t>(at - start));
         // Patterns are mostly written in upper case already; only the others are copied to fold them.
         if (!upper) {

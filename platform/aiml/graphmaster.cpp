@@ -40,7 +40,7 @@ std::uint32_t Graphmaster::FindOrAddEdge(std::uint32_t node, std::uint32_t word)
     const std::uint32_t child = NewNode();
     edges_[slot] = Edge{node, word, child};
     ++edgeCount_;
-    nodes_[node].moreWords = 1;
+    nodes_[node].wordAndMore |= kMoreWords;
     return child;
 }
 
@@ -86,18 +86,18 @@ std::uint32_t Graphmaster::ChildOrNew(std::uint32_t node, std::uint32_t word) {
         return rootWords_[word];
     }
     const Node& here = nodes_[node];
-    if (here.word == word) return here.wordChild;
-    if (here.word != kNoWord) return FindOrAddEdge(node, word);
+    if (here.Word() == word) return here.wordChild;
+    if (here.Word() != kNoWord) return FindOrAddEdge(node, word);
     const std::uint32_t child = NewNode();
-    nodes_[node].word = word;
+    nodes_[node].wordAndMore = word | (nodes_[node].wordAndMore & kMoreWords);
     nodes_[node].wordChild = child;
     return child;
 }
 
 std::uint32_t Graphmaster::Child(const Node& node, std::uint32_t index, std::uint32_t word) const {
     if (index == 0) return word < rootWords_.size() ? rootWords_[word] : kNoNode;
-    if (node.word == word) return node.wordChild;
-    if (node.moreWords == 0 || word == WordTable::kNotFound) return kNoNode;
+    if (node.Word() == word) return node.wordChild;
+    if (!node.MoreWords() || word == WordTable::kNotFound) return kNoNode;
     return FindEdge(index, word);
 }
 

@@ -50,8 +50,10 @@ class Graphmaster {
 
   private:
     static constexpr std::uint32_t kNoNode = 0;  // the root is never anyone's child
-    static constexpr std::uint32_t kNoWord = UINT32_MAX;
-    static constexpr std::size_t kMaxLoadTenths = 6;  // edge table at most 60% full: short probes
+    static constexpr std::uint32_t kMoreWords = 0x80000000u;
+    static constexpr std::uint32_t kWordMask = 0x7fffffffu;
+    static constexpr std::uint32_t kNoWord = kWordMask;  // word ids stay far below it
+    static constexpr std::size_t kMaxLoadTenths = 6;     // edge table at most 60% full: short probes
 
     // Wildcards and the markers have slots of their own. A node's first word edge is kept in the node,
     // since below the first words of a pattern nearly every node has one word child at most; only the
@@ -68,10 +70,15 @@ class Graphmaster {
         std::uint32_t marker = kNoNode;
         std::uint32_t category = kNoCategory;
         std::uint32_t plainCategory = kNoCategory;
-        std::uint32_t word = kNoWord;
+        // The first word child's word id in the low bits; the top bit is set when the edge table holds
+        // further word children. Packed so that a node takes 28 bytes, not 32.
+        std::uint32_t wordAndMore = kNoWord;
         std::uint32_t wordChild = kNoNode;
-        std::uint32_t moreWords = 0;  // nonzero when the edge table holds further word children
+
+        std::uint32_t Word() const { return wordAndMore & kWordMask; }
+        bool MoreWords() const { return (wordAndMore & kMoreWords) != 0; }
     };
+    static_assert(sizeof(Node) == 28);
     static bool HasSlot(std::uint32_t word) { return word <= WordTable::kTopicMarker; }
     std::uint32_t* SlotOf(Node& node, std::uint32_t word);
     std::uint32_t Child(const Node& node, std::uint32_t index, std::uint32_t word) const;

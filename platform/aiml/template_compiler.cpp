@@ -55,13 +55,13 @@ constexpr KindName kKinds[] = {
     {"template", TemplateKind::Sequence},
 };
 
-std::int16_t ParseIndex(std::string_view text) {
+std::uint32_t ParseIndex(std::string_view text) {
     text = Trim(text);
     int value = 1;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
     if (error != std::errc() || value < 1) return 1;
-    return static_cast<std::int16_t>(value > 32767 ? 32767 : value);
+    return static_cast<std::uint32_t>(value > 32767 ? 32767 : value);
 }
 
 // Runs of whitespace become one blank; a blank at either edge stays, since it separates this text
@@ -265,14 +265,14 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
         case TemplateKind::ThatStar:
         case TemplateKind::TopicStar:
         case TemplateKind::Input:
-            store_.nodes[index].index1 = ParseIndex(element.attribute("index").value());
+            store_.nodes[index].SetIndices(ParseIndex(element.attribute("index").value()), 1);
             return index;
         case TemplateKind::That: {
             std::string_view text = element.attribute("index").value();
             const std::size_t comma = text.find(',');
-            store_.nodes[index].index1 = ParseIndex(text.substr(0, comma));
-            if (comma != std::string_view::npos)
-                store_.nodes[index].index2 = ParseIndex(text.substr(comma + 1));
+            store_.nodes[index].SetIndices(
+                ParseIndex(text.substr(0, comma)),
+                comma == std::string_view::npos ? 1 : ParseIndex(text.substr(comma + 1)));
             return index;
         }
         case TemplateKind::Get:

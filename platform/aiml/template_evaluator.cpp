@@ -216,10 +216,9 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
     }
     // Copy: evaluation never adds nodes (learning waits for the end of the request), but keep it plain.
     const TemplateNode item = bot_.templates_.nodes[node];
-    auto star = [&](int part, int index) -> std::string_view {
+    auto star = [&](int part, std::size_t index) -> std::string_view {
         const auto& stars = level.stars[part];
-        return index >= 1 && static_cast<std::size_t>(index) <= stars.size() ? stars[index - 1]
-                                                                             : std::string_view{};
+        return index >= 1 && index <= stars.size() ? stars[index - 1] : std::string_view{};
     };
     switch (item.kind) {
         case TemplateKind::Sequence:
@@ -230,19 +229,19 @@ void TemplateEvaluator::Eval(std::uint32_t node, const MatchLevel& level, std::s
             out += View(item.text);
             return;
         case TemplateKind::Star:
-            out += star(0, item.index1);
+            out += star(0, item.Index1());
             return;
         case TemplateKind::ThatStar:
-            out += star(1, item.index1);
+            out += star(1, item.Index1());
             return;
         case TemplateKind::TopicStar:
-            out += star(2, item.index1);
+            out += star(2, item.Index1());
             return;
         case TemplateKind::That:
-            out += user_.That(static_cast<std::size_t>(item.index1), static_cast<std::size_t>(item.index2));
+            out += user_.That(item.Index1(), item.Index2());
             return;
         case TemplateKind::Input:
-            out += user_.Input(static_cast<std::size_t>(item.index1));
+            out += user_.Input(item.Index1());
             return;
         case TemplateKind::Get:
             out += user_.predicates_.Get(View(item.text));

@@ -57,15 +57,21 @@ struct TemplateNode {
     static constexpr std::uint32_t kNone = UINT32_MAX;
     static constexpr std::uint8_t kHasValue = 1;  // an <li> with a value (else the default <li>)
 
-    TextRef text;   // Text: the text; Get/Set/Bot/conditions/li: the upper-case name; Date: format
-    TextRef value;  // conditions and li: the fitted value pattern; Foreign: the end tag
+    TextRef text;  // Text: the text; Get/Set/Bot/conditions/li: the upper-case name; Date: format
+    // Conditions and li: the fitted value pattern; Foreign: the end tag. The elements with an index
+    // attribute have no value: they keep their two indices here, so that a node takes 28 bytes, not 32.
+    TextRef value;
     std::uint32_t firstChild = kNone;
     std::uint32_t nextSibling = kNone;
     TemplateKind kind = TemplateKind::Sequence;
     std::uint8_t flags = 0;
-    std::int16_t index1 = 1;  // index attributes: first dimension
-    std::int16_t index2 = 1;  // second dimension (sentence of <that>)
+
+    // Index attributes: the first dimension, and the second (the sentence of <that>); 1 when not given.
+    std::size_t Index1() const { return value.offset; }
+    std::size_t Index2() const { return value.size; }
+    void SetIndices(std::uint32_t first, std::uint32_t second) { value = TextRef{first, second}; }
 };
+static_assert(sizeof(TemplateNode) == 28);
 
 struct TemplateStore {
     // Offsets and indices are 32-bit: a template that would pass these is refused rather than wrapped.

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/owner_only_log_file.h"
+
 namespace oru::cloud {
 namespace {
 
@@ -69,7 +71,8 @@ bool CloudLog::InstallOutputs(const CloudLogOutputs& outputs) {
             std::error_code ec;
             std::filesystem::create_directories(outputs.file.parent_path(), ec);
             sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                outputs.file.string(), outputs.maxFileBytes, outputs.logHistory));
+                outputs.file.string(), outputs.maxFileBytes, outputs.logHistory, false,
+                OwnerOnlyLogFileEvents()));
             made->file = outputs.file;
         } catch (const std::exception& e) {
             // The console still gets the lines; say once why the file does not.

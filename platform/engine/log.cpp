@@ -1,15 +1,14 @@
 // The engine log: spdlog sinks for console and file, plus the in-process captures tests read.
 #include "platform/engine/log.h"
 
-#include <fcntl.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
+
+#include "platform/base/owner_only_log_file.h"
 
 namespace oru {
 namespace {
@@ -94,18 +93,8 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     try {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        // The log tells what the player said and who she is: each file (rotated ones too) is the owner's
-        // only, made so before its first byte.
-        spdlog::file_event_handlers handlers;
-        handlers.before_open = [](const spdlog::filename_t& name) {
-            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-            if (fd >= 0) ::close(fd);
-        };
-        handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) {
-            ::fchmod(::fileno(file), 0600);
-        };
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path.string(), 1024 * 1024, 2,
-                                                                           false, handlers);
+                                                                           false, OwnerOnlyLogFileEvents());
         s.fileLogger = std::make_shared<spdlog::logger>("oru-file", sink);
         s.fileLogger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         s.fileUnflushed = false;

@@ -329,6 +329,19 @@ TEST(SpeechFront, ThePanelPicksLanguageTypeAndVoiceAndSpeaksItsField) {
     EXPECT_EQ(s.fake.SynthesizeCalls()[0].name, "en-US-Standard-C");
 }
 
+TEST(SpeechFront, AReplyAfterTheComponentIsGoneReachesNobody) {
+    SpeechWorld s(0);
+    s.RunTo(2.5);
+    s.fake.QueueSynthesizeReply(Audio(0.2, std::chrono::milliseconds(200)));
+    s.Say("said as the scene closes");
+    s.speech->gameObject().Destroy();
+    s.w.Step();  // destroyed at the end of the frame; the shared client keeps no handler of it
+    ASSERT_TRUE(StepUntil(s.w, [] { return net::HttpClient::Shared().Pending() == 0; }));
+    s.w.Step(3);
+    EXPECT_EQ(s.fake.SynthesizeCalls().size(), 1u);
+    EXPECT_TRUE(s.w.log().Texts(LogLevel::Error).empty()) << s.w.log().Texts(LogLevel::Error).front();
+}
+
 TEST(SpeechFront, ParsesDecimalsTheInvariantWay) {
     const NumberFormat invariant;
     const struct {

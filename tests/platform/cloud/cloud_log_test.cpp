@@ -61,6 +61,11 @@ TEST(CloudLog, FileRotatesPastOneMebibyteKeepingTwoCopies) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Oru.2.log"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Oru.3.log"));
     EXPECT_LE(std::filesystem::file_size(dir.path() / "Oru.1.log"), 1u << 20);
+    using std::filesystem::perms;  // what the player said is hers: owner-only, rotated copies too
+    for (const char* name : {"Oru.log", "Oru.1.log", "Oru.2.log"})
+        EXPECT_EQ(std::filesystem::status(dir.path() / name).permissions() & perms::all,
+                  perms::owner_read | perms::owner_write)
+            << name;
 }
 
 }  // namespace
