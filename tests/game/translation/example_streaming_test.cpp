@@ -105,9 +105,9 @@ TEST(ExampleStreamingTest, TheLoopingClipIsCutIntoAlternatingHalves) {
     const std::vector<Step> steps = {
         {0, {}},
         {11024, {}},
-        {11025, {0}},           // the first half is full
-        {22049, {0}},           // not wrapped yet: the second half is still pending
-        {100, {0, 0.3f}},       // wrapped: the second half goes
+        {11025, {0}},      // the first half is full
+        {22049, {0}},      // not wrapped yet: the second half is still pending
+        {100, {0, 0.3f}},  // wrapped: the second half goes
         {11024, {0, 0.3f}},
         {11025, {0, 0.3f, 0}},  // and round again
     };
@@ -140,7 +140,8 @@ TEST(ExampleStreamingTest, EveryAlternativeOfEveryResultGoesToTranslateInOrder) 
     v.voice->OnRecognize({}, {});
     EXPECT_TRUE(texts.empty());
     cloud::SpeechRecognitionEvent event;
-    event.results = {{false, {{"a one", 0}, {"a won", 0}}, {}, {}}, {true, {{"b two", 0.8}, {"b too", 0}}, {}, {}}};
+    event.results = {{false, {{"a one", 0}, {"a won", 0}}, {}, {}},
+                     {true, {{"b two", 0.8}, {"b too", 0}}, {}, {}}};
     v.voice->OnRecognize(event, {});
     EXPECT_THAT(texts, ElementsAre("a one", "a won", "b two", "b too"));
 }
@@ -182,6 +183,8 @@ TEST(ExampleStreamingTest, ARecognizerErrorStopsListeningWhileRecordingGoesOn) {
 TEST(ExampleStreamingTest, DestroyingItStopsRecordingAndListening) {
     Voice v(true);
     ASSERT_TRUE(v.Until([&] { return v.voice->Active(); }));
+    // Open, so there is a service to say goodbye to.
+    ASSERT_TRUE(v.Until([&] { return !v.server.StartMessages().empty(); }));
     v.object->Destroy();
     v.w.Step(2);
     EXPECT_EQ(v.mic.ends, 1);
