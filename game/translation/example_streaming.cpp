@@ -2,9 +2,10 @@
 // recognizer, every transcript handed to the translator front.
 #include "game/translation/example_streaming.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <stdexcept>
 #include <utility>
 
@@ -43,8 +44,8 @@ ExampleStreaming::~ExampleStreaming() = default;
 
 void ExampleStreaming::Start() {
     const Engine& engine = Engine::Current();
-    cloud::CloudLog::Shared().InstallDefaultOutputs(engine.App().persistentDataPath, engine.App().productName, 2,
-                                                    cloud::CloudLogLevel::Status);
+    cloud::CloudLog::Shared().InstallDefaultOutputs(engine.App().persistentDataPath, engine.App().productName,
+                                                    2, cloud::CloudLogLevel::Status);
     StartRoutine(CreateService());
 }
 
@@ -60,8 +61,8 @@ Routine ExampleStreaming::CreateService() {
     tokenOptions.apiKey = _iamApikey;
     tokenOptions.tokenUrl = _tokenUrl;
     tokenOptions.serviceName = "Speech to Text";
-    auto credentials = std::make_shared<cloud::TokenCredentials>(tokenOptions, _serviceUrl, net::HttpClient::Shared(),
-                                                                 GameLogSink());
+    auto credentials = std::make_shared<cloud::TokenCredentials>(tokenOptions, _serviceUrl,
+                                                                 net::HttpClient::Shared(), GameLogSink());
     while (!credentials->HasTokenData()) co_await NextFrame{};
     _service = std::make_unique<cloud::SpeechToTextClient>(std::move(credentials), GameLogSink());
     _service->StreamMultipart = true;
@@ -69,7 +70,9 @@ Routine ExampleStreaming::CreateService() {
     StartRecording();
 }
 
-bool ExampleStreaming::Active() const { return _service && _service->IsListening(); }
+bool ExampleStreaming::Active() const {
+    return _service && _service->IsListening();
+}
 
 void ExampleStreaming::Active(bool value) {
     if (!_service) return;
@@ -89,7 +92,9 @@ void ExampleStreaming::Active(bool value) {
         _service->WordAlternativesThreshold.reset();
         _service->StartListening(
             [this](const cloud::SpeechRecognitionEvent& e, const std::string& d) { OnRecognize(e, d); },
-            [this](const cloud::SpeakerRecognitionEvent& e, const std::string& d) { OnRecognizeSpeaker(e, d); });
+            [this](const cloud::SpeakerRecognitionEvent& e, const std::string& d) {
+                OnRecognizeSpeaker(e, d);
+            });
     } else if (!value && _service->IsListening()) {
         _service->StopListening();
     }
@@ -129,16 +134,19 @@ Routine ExampleStreaming::RecordingHandler() {
     while (_recordingRoutine != 0 && _recording) {
         const int writePos = microphone.position(_microphoneID);
         if (writePos > _recording->samples() || !microphone.isRecording(_microphoneID)) {
-            cloud::CloudLog::Shared().Error("ExampleStreaming.RecordingHandler()", "Microphone disconnected.");
+            cloud::CloudLog::Shared().Error("ExampleStreaming.RecordingHandler()",
+                                            "Microphone disconnected.");
             Log::Error("[ExampleStreaming.RecordingHandler()] Microphone disconnected.");
             StopRecording();
             co_return;
         }
         if ((firstHalf && writePos >= midPoint) || (!firstHalf && writePos < midPoint)) {
-            samples.assign(static_cast<std::size_t>(midPoint) * static_cast<std::size_t>(_recording->channels()), 0);
+            samples.assign(
+                static_cast<std::size_t>(midPoint) * static_cast<std::size_t>(_recording->channels()), 0);
             _recording->GetData(samples, firstHalf ? 0 : midPoint);
             cloud::AudioBlock block;
-            block.clip = media::AudioClip::FromSamples("Recording", samples, _recording->channels(), _recordingHZ);
+            block.clip =
+                media::AudioClip::FromSamples("Recording", samples, _recording->channels(), _recordingHZ);
             block.maxLevel = PeakLevel(samples);
             if (onBlock) onBlock(block);
             if (_service) _service->OnListen(block);
@@ -156,15 +164,17 @@ void ExampleStreaming::OnRecognize(const cloud::SpeechRecognitionEvent& result, 
     for (const cloud::SpeechResult& res : result.results) {
         for (const cloud::SpeechAlternative& alt : res.alternatives) {
             const std::string text = alt.transcript;
-            log.Debug("ExampleStreaming.OnRecognize()",
-                      fmt::format("{0} ({1}, {2:.2f})\n", text, res.final ? "Final" : "Interim", alt.confidence));
+            log.Debug(
+                "ExampleStreaming.OnRecognize()",
+                fmt::format("{0} ({1}, {2:.2f})\n", text, res.final ? "Final" : "Interim", alt.confidence));
             if (onTranscript) onTranscript(text);
             if (languageTranslatorDemo) languageTranslatorDemo->Translate(text);
         }
         for (const cloud::SpeechKeyword& keyword : res.keywords)
-            log.Debug("ExampleStreaming.OnRecognize()",
-                      fmt::format("keyword: {0}, confidence: {1}, start time: {2}, end time: {3}",
-                                  keyword.normalizedText, keyword.confidence, keyword.startTime, keyword.endTime));
+            log.Debug(
+                "ExampleStreaming.OnRecognize()",
+                fmt::format("keyword: {0}, confidence: {1}, start time: {2}, end time: {3}",
+                            keyword.normalizedText, keyword.confidence, keyword.startTime, keyword.endTime));
         for (const cloud::SpeechWordAlternatives& words : res.wordAlternatives) {
             log.Debug("ExampleStreaming.OnRecognize()",
                       fmt::format("Word alternatives found. Start time: {0} | EndTime: {1}", words.startTime,
@@ -178,9 +188,10 @@ void ExampleStreaming::OnRecognize(const cloud::SpeechRecognitionEvent& result, 
 
 void ExampleStreaming::OnRecognizeSpeaker(const cloud::SpeakerRecognitionEvent& result, const std::string&) {
     for (const cloud::SpeakerLabel& label : result.labels)
-        cloud::CloudLog::Shared().Debug("ExampleStreaming.OnRecognizeSpeaker()",
-                                        fmt::format("speaker result: {0} | confidence: {3} | from: {1} | to: {2}",
-                                                    label.speaker, label.from, label.to, label.confidence));
+        cloud::CloudLog::Shared().Debug(
+            "ExampleStreaming.OnRecognizeSpeaker()",
+            fmt::format("speaker result: {0} | confidence: {3} | from: {1} | to: {2}", label.speaker,
+                        label.from, label.to, label.confidence));
 }
 
 void ExampleStreaming::OnError(const std::string& error) {

@@ -18,7 +18,9 @@ namespace oru::game {
 
 // The recording calls the component makes; the device microphone unless a test puts its own.
 struct MicrophoneCalls {
-    std::function<std::shared_ptr<media::AudioClip>(const std::string& device, bool loop, int seconds, int hz)> start;
+    std::function<std::shared_ptr<media::AudioClip>(const std::string& device, bool loop, int seconds,
+                                                    int hz)>
+        start;
     std::function<void(const std::string& device)> end;
     std::function<int(const std::string& device)> position;
     std::function<bool(const std::string& device)> isRecording;
@@ -70,8 +72,8 @@ class ExampleStreaming : public Behaviour {
 
     // For tests and tools.
     MicrophoneCalls microphone = MicrophoneCalls::Device();
-    std::function<void(const cloud::AudioBlock&)> onBlock;        // each block as it is handed over
-    std::function<void(const std::string&)> onTranscript;         // each text as it goes to Translate
+    std::function<void(const cloud::AudioBlock&)> onBlock;  // each block as it is handed over
+    std::function<void(const std::string&)> onTranscript;   // each text as it goes to Translate
     [[nodiscard]] cloud::SpeechToTextClient* Service() const { return _service.get(); }
     [[nodiscard]] bool Recording() const { return _recordingRoutine != 0; }
     // The larger of the smallest sample's magnitude and the largest sample.

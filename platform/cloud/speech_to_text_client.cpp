@@ -49,7 +49,8 @@ SpeechResult ParseResult(const json& r) {
             SpeechWordAlternatives words{Number(w, "start_time"), Number(w, "end_time"), {}};
             if (const auto list = w.find("alternatives"); list != w.end() && list->is_array()) {
                 for (const json& one : *list)
-                    if (one.is_object()) words.words.emplace_back(Text(one, "word"), Number(one, "confidence"));
+                    if (one.is_object())
+                        words.words.emplace_back(Text(one, "word"), Number(one, "confidence"));
             }
             result.wordAlternatives.push_back(std::move(words));
         }
@@ -75,7 +76,8 @@ RecognizeMessage ParseRecognizeMessage(const std::string& text) {
     const json j = json::parse(text, nullptr, false);
     if (!j.is_object()) return message;
     message.valid = true;
-    if (const auto e = j.find("error"); e != j.end()) message.error = e->is_string() ? e->get<std::string>() : e->dump();
+    if (const auto e = j.find("error"); e != j.end())
+        message.error = e->is_string() ? e->get<std::string>() : e->dump();
     if (const auto s = j.find("state"); s != j.end() && s->is_string()) message.state = s->get<std::string>();
     if (const auto rs = j.find("results"); rs != j.end() && rs->is_array()) {
         SpeechRecognitionEvent event;
@@ -88,8 +90,8 @@ RecognizeMessage ParseRecognizeMessage(const std::string& text) {
         SpeakerRecognitionEvent event;
         for (const json& l : *ls) {
             if (!l.is_object()) continue;
-            event.labels.push_back({static_cast<int>(Number(l, "speaker")), Number(l, "from"), Number(l, "to"),
-                                    Number(l, "confidence"), l.value("final", false)});
+            event.labels.push_back({static_cast<int>(Number(l, "speaker")), Number(l, "from"),
+                                    Number(l, "to"), Number(l, "confidence"), l.value("final", false)});
         }
         message.speakers = std::move(event);
     }
@@ -158,8 +160,8 @@ bool SpeechToTextClient::StartListening(RecognizeHandler onRecognize, SpeakerHan
     events.onText = [this](const std::string& text) { OnText(text); };
     events.onClose = [this](int code, const std::string& reason) {
         if (listening_)
-            Fail("the service closed the connection (" + std::to_string(code) + (reason.empty() ? "" : ": " + reason) +
-                 ")");
+            Fail("the service closed the connection (" + std::to_string(code) +
+                 (reason.empty() ? "" : ": " + reason) + ")");
     };
     events.onFault = [this](net::WebSocketFault, const std::string& message) {
         if (listening_) Fail(message);

@@ -78,7 +78,8 @@ struct RecognizeMessage {
 // listening are dropped.
 class SpeechToTextClient {
   public:
-    using RecognizeHandler = std::function<void(const SpeechRecognitionEvent&, const std::string& customData)>;
+    using RecognizeHandler =
+        std::function<void(const SpeechRecognitionEvent&, const std::string& customData)>;
     using SpeakerHandler = std::function<void(const SpeakerRecognitionEvent&, const std::string& customData)>;
     using ErrorHandler = std::function<void(const std::string& message)>;
 
@@ -103,13 +104,15 @@ class SpeechToTextClient {
     bool SmartFormatting = false;
     bool SpeakerLabels = false;
     std::optional<float> WordAlternativesThreshold;
-    bool StreamMultipart = false;  // for one-shot recognition; streaming ignores it
+    bool StreamMultipart = false;      // for one-shot recognition; streaming ignores it
     std::size_t MaxQueuedBlocks = 16;  // unsent blocks past this drop the oldest (8 s of half-seconds)
     std::size_t SilentBlocksBeforeCut = 2;
-    std::chrono::milliseconds ConnectTimeout{10'000};  // connect, TLS and upgrade together  // silent blocks still sent before sending pauses
+    std::chrono::milliseconds ConnectTimeout{
+        10'000};  // connect, TLS and upgrade together  // silent blocks still sent before sending pauses
 
     // Connects (after the token) and sends the start message. False when already listening.
-    bool StartListening(RecognizeHandler onRecognize, SpeakerHandler onSpeaker = {}, std::string customData = {});
+    bool StartListening(RecognizeHandler onRecognize, SpeakerHandler onSpeaker = {},
+                        std::string customData = {});
     // Sends the stop action and closes. False when not listening.
     bool StopListening();
     [[nodiscard]] bool IsListening() const { return listening_; }

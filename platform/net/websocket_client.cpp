@@ -1,6 +1,4 @@
 // WebSocket client on Boost.Beast (ws, and wss over OpenSSL); the only file that includes Beast.
-#include <utility>  // before asio's awaitable header, for g++ 12
-
 #include "platform/net/websocket_client.h"
 
 #include <boost/asio/connect.hpp>
@@ -14,6 +12,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <optional>
+#include <utility>  // before asio's awaitable header, for g++ 12
 
 namespace oru::net {
 namespace {
@@ -125,10 +124,11 @@ struct SessionOf final : WebSocketClient::Session, std::enable_shared_from_this<
 
     void Start(ParsedUrl parsed) override {
         url = std::move(parsed);
-        resolver.async_resolve(url.host, url.port,
-                               [self = this->shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
-                                   self->OnResolve(ec, std::move(r));
-                               });
+        resolver.async_resolve(
+            url.host, url.port,
+            [self = this->shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
+                self->OnResolve(ec, std::move(r));
+            });
     }
 
     void OnResolve(beast::error_code ec, const tcp::resolver::results_type& results) {
@@ -143,22 +143,20 @@ struct SessionOf final : WebSocketClient::Session, std::enable_shared_from_this<
 
     void OnConnect(beast::error_code ec) {
         if (ended) return;
-        if (ec == beast::error::timeout)
-            return Fault(WebSocketFault::Connect, "connecting timed out");
+        if (ec == beast::error::timeout) return Fault(WebSocketFault::Connect, "connecting timed out");
         if (ec) return Fault(WebSocketFault::Connect, "cannot connect: " + ec.message());
         if constexpr (kTls) {
             SSL* ssl = ws.next_layer().native_handle();
             if (!SSL_set_tlsext_host_name(ssl, url.host.c_str()))
                 return Fault(WebSocketFault::Tls, "TLS set-up failed");
             ws.next_layer().set_verify_callback(asio::ssl::host_name_verification(url.host));
-            ws.next_layer().async_handshake(asio::ssl::stream_base::client,
-                                            [self = this->shared_from_this()](beast::error_code tlsEc) {
-                                                if (self->ended) return;
-                                                if (tlsEc)
-                                                    return self->Fault(WebSocketFault::Tls,
-                                                                       "TLS handshake failed: " + tlsEc.message());
-                                                self->Upgrade();
-                                            });
+            ws.next_layer().async_handshake(
+                asio::ssl::stream_base::client, [self = this->shared_from_this()](beast::error_code tlsEc) {
+                    if (self->ended) return;
+                    if (tlsEc)
+                        return self->Fault(WebSocketFault::Tls, "TLS handshake failed: " + tlsEc.message());
+                    self->Upgrade();
+                });
         } else {
             Upgrade();
         }
@@ -172,14 +170,17 @@ struct SessionOf final : WebSocketClient::Session, std::enable_shared_from_this<
         timeouts.keep_alive_pings = false;
         ws.set_option(timeouts);
         ws.read_message_max(options.maxMessageBytes);
-        ws.async_handshake(url.hostHeader, url.target, [self = this->shared_from_this()](beast::error_code ec) {
-            if (self->ended) return;
-            if (ec) return self->Fault(WebSocketFault::Handshake, "WebSocket upgrade failed: " + ec.message());
-            self->open = true;
-            if (self->events && self->events->onOpen) self->events->onOpen();
-            self->Read();
-            self->Pump();
-        });
+        ws.async_handshake(url.hostHeader, url.target,
+                           [self = this->shared_from_this()](beast::error_code ec) {
+                               if (self->ended) return;
+                               if (ec)
+                                   return self->Fault(WebSocketFault::Handshake,
+                                                      "WebSocket upgrade failed: " + ec.message());
+                               self->open = true;
+                               if (self->events && self->events->onOpen) self->events->onOpen();
+                               self->Read();
+                               self->Pump();
+                           });
     }
 
     void Read() {
@@ -211,7 +212,8 @@ struct SessionOf final : WebSocketClient::Session, std::enable_shared_from_this<
                            [self = this->shared_from_this()](beast::error_code ec) {
                                if (self->ended) return;
                                if (ec && ec != websocket::error::closed)
-                                   return self->Fault(WebSocketFault::Dropped, "closing failed: " + ec.message());
+                                   return self->Fault(WebSocketFault::Dropped,
+                                                      "closing failed: " + ec.message());
                                self->Closed(self->ws.reason().code ? self->ws.reason().code : self->closeCode,
                                             ReasonText(self->ws.reason()));
                            });
@@ -222,12 +224,14 @@ struct SessionOf final : WebSocketClient::Session, std::enable_shared_from_this<
         queue.pop_front();
         queuedBytes -= inFlight.data.size();
         ws.text(inFlight.text);
-        ws.async_write(asio::buffer(inFlight.data), [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-            self->writing = false;
-            if (self->ended) return;
-            if (ec) return self->Fault(WebSocketFault::Dropped, "sending failed: " + ec.message());
-            self->Pump();
-        });
+        ws.async_write(asio::buffer(inFlight.data),
+                       [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                           self->writing = false;
+                           if (self->ended) return;
+                           if (ec)
+                               return self->Fault(WebSocketFault::Dropped, "sending failed: " + ec.message());
+                           self->Pump();
+                       });
     }
 
     void Drop() override {
@@ -265,7 +269,8 @@ bool WebSocketClient::Connect(const std::string& url) {
         std::shared_ptr<Session> failed = std::make_shared<PlainSession>(Io());
         failed->events = &events_;
         session_ = failed;
-        asio::post(Io(), [failed] { failed->Fault(WebSocketFault::BadUrl, "not a ws:// or wss:// address"); });
+        asio::post(Io(),
+                   [failed] { failed->Fault(WebSocketFault::BadUrl, "not a ws:// or wss:// address"); });
         return true;
     }
     if (parsed->tls)
@@ -312,10 +317,18 @@ void WebSocketClient::Release(int code) {
     session_.reset();
 }
 
-bool WebSocketClient::IsOpen() const { return session_ && session_->open && !session_->ended; }
-bool WebSocketClient::IsConnected() const { return session_ && !session_->ended; }
-std::size_t WebSocketClient::QueuedMessages() const { return session_ ? session_->queue.size() : 0; }
-std::size_t WebSocketClient::QueuedBytes() const { return session_ ? session_->queuedBytes : 0; }
+bool WebSocketClient::IsOpen() const {
+    return session_ && session_->open && !session_->ended;
+}
+bool WebSocketClient::IsConnected() const {
+    return session_ && !session_->ended;
+}
+std::size_t WebSocketClient::QueuedMessages() const {
+    return session_ ? session_->queue.size() : 0;
+}
+std::size_t WebSocketClient::QueuedBytes() const {
+    return session_ ? session_->queuedBytes : 0;
+}
 
 bool WebSocketClient::DropOldestBinary() {
     if (!session_) return false;

@@ -1,6 +1,4 @@
 // Fake Speech to Text recognize endpoint: a Beast WebSocket server on a thread of its own.
-#include <utility>
-
 #include "tests/fakes/fake_recognize_server.h"
 
 #include <sys/socket.h>
@@ -10,6 +8,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace oru::fakes {
 
@@ -143,7 +142,9 @@ struct FakeRecognizeServer::Impl {
 };
 
 FakeRecognizeServer::FakeRecognizeServer() : impl_(std::make_unique<Impl>()) {}
-FakeRecognizeServer::~FakeRecognizeServer() { Stop(); }
+FakeRecognizeServer::~FakeRecognizeServer() {
+    Stop();
+}
 
 bool FakeRecognizeServer::Start() {
     beast::error_code ec;
@@ -167,7 +168,9 @@ void FakeRecognizeServer::Stop() {
     impl_->acceptor.close(ec);
 }
 
-std::string FakeRecognizeServer::BaseUrl() const { return "ws://127.0.0.1:" + std::to_string(impl_->port); }
+std::string FakeRecognizeServer::BaseUrl() const {
+    return "ws://127.0.0.1:" + std::to_string(impl_->port);
+}
 
 void FakeRecognizeServer::Script(std::vector<Step> steps) {
     std::lock_guard lock(impl_->mutex);
@@ -178,7 +181,7 @@ void FakeRecognizeServer::SetSilent(bool silent) {
     impl_->silent = silent;
 }
 
-#define ORU_FAKE_READ(type, name, field)    \
+#define ORU_FAKE_READ(type, name, field)     \
     type FakeRecognizeServer::name() const { \
         std::lock_guard lock(impl_->mutex);  \
         return impl_->field;                 \
@@ -202,7 +205,8 @@ std::string FakeRecognizeServer::Result(int index, bool final,
         if (final) alt["confidence"] = confidence;
         alts.push_back(alt);
     }
-    return nlohmann::json{{"result_index", index}, {"results", {{{"alternatives", alts}, {"final", final}}}}}.dump();
+    return nlohmann::json{{"result_index", index}, {"results", {{{"alternatives", alts}, {"final", final}}}}}
+        .dump();
 }
 
 }  // namespace oru::fakes

@@ -31,8 +31,9 @@ TEST(VoiceRoadTest, SpokenWordsReachTheTranslatorAsTranscripts) {
     const std::string wav = (dir.path() / "speech.wav").string();
     const std::string raw = (dir.path() / "speech.raw").string();
     ASSERT_EQ(std::system(("espeak-ng -w '" + wav + "' 'hello, my name is Sam'").c_str()), 0);
-    ASSERT_EQ(std::system(("sox '" + wav + "' -r 22050 -c 1 -b 16 -e signed-integer -t raw '" + raw + "'").c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("sox '" + wav + "' -r 22050 -c 1 -b 16 -e signed-integer -t raw '" + raw + "'").c_str()),
+        0);
     media::AudioDriverEnv env({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILEIN", raw}});
 
     fakes::FakeTokenService iam{kKey};

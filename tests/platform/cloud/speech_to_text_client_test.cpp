@@ -55,11 +55,13 @@ class SpeechToTextClientTest : public ::testing::Test {
     void Listen(SpeechToTextClient& client) {
         ASSERT_TRUE(client.StartListening([this](const SpeechRecognitionEvent& e, const std::string&) {
             for (const auto& r : e.results)
-                for (const auto& a : r.alternatives) transcripts.push_back(a.transcript + (r.final ? "!" : ""));
+                for (const auto& a : r.alternatives)
+                    transcripts.push_back(a.transcript + (r.final ? "!" : ""));
         }));
     }
 
-    bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             http.Poll();
@@ -78,8 +80,9 @@ class SpeechToTextClientTest : public ::testing::Test {
 };
 
 TEST_F(SpeechToTextClientTest, StreamsBlocksAndRaisesResultsInOrder) {
-    server.Script({{2 * 2 * kHalf, FakeRecognizeServer::Result(0, false, {{"hello", 0}})},
-                   {3 * 2 * kHalf, FakeRecognizeServer::Result(0, true, {{"hello there", 0.9}, {"hello bear", 0}})}});
+    server.Script(
+        {{2 * 2 * kHalf, FakeRecognizeServer::Result(0, false, {{"hello", 0}})},
+         {3 * 2 * kHalf, FakeRecognizeServer::Result(0, true, {{"hello there", 0.9}, {"hello bear", 0}})}});
     auto client = Make(server.BaseUrl());
     Listen(*client);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(client->OnListen(Block(0.5f)));
