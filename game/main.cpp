@@ -22,6 +22,7 @@
 #include "platform/media/audio_output.h"
 #include "platform/net/http_client.h"
 #include "platform/net/http_probe.h"
+#include "platform/net/websocket_client.h"
 #include "platform/render/window.h"
 
 namespace {
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     // The sound device opens now, so a machine without one says so once at start; the game goes on silent.
     (void)oru::media::AudioOutput::Shared();
     engine.AddPoller([] { oru::net::HttpClient::Shared().Poll(); });
+    engine.AddPoller([] { oru::net::WebSocketClient::Poll(); });
     oru::game::RegisterScenes(engine);
     const std::string first = scene.empty() ? std::string(oru::game::kStartScene) : scene;
     if (!engine.LoadScene(first)) {

@@ -38,7 +38,8 @@ class DebugLogView : public Behaviour {
     LogCapture capture_;
 };
 
-// Canvas, background, title and the screen's text; answers the text.
+}  // namespace
+
 Text& BuildScreen(Scene& scene, std::string_view title) {
     GameObject& root = scene.CreateObject("Canvas");
     root.AddComponent<Canvas>();
@@ -59,8 +60,6 @@ Text& BuildScreen(Scene& scene, std::string_view title) {
     text.color = Color::Rgb(0x2B2B33);
     return text;
 }
-
-}  // namespace
 
 void RegisterDebugScenes(Engine& engine) {
     engine.RegisterScene(std::string(kCreateDBScene), [](SceneBuild& build) {

@@ -6,7 +6,9 @@
 
 namespace oru {
 class Engine;
-}
+class Scene;
+class Text;
+}  // namespace oru
 
 namespace oru::game {
 
@@ -14,5 +16,8 @@ inline constexpr std::string_view kCreateDBScene = "CreateDBScript";
 inline constexpr std::string_view kExistingDBScene = "ExistingDBScript";
 
 void RegisterDebugScenes(Engine& engine);
+
+// A plain screen: canvas, background, title and one text filling the rest; answers the text.
+Text& BuildScreen(Scene& scene, std::string_view title);
 
 }  // namespace oru::game

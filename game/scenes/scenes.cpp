@@ -10,6 +10,7 @@
 #include "game/scenes/periphery_scenes.h"
 #include "game/scenes/speech_panel.h"
 #include "game/scenes/ui_builder.h"
+#include "game/scenes/voice_scene.h"
 #include "game/scenes/wardrobe_scene.h"
 #include "game/screens/main_menu.h"
 #include "game/screens/menu_game_play.h"
@@ -265,6 +266,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(std::string(kStartScene), BuildStartScene);
     engine.RegisterScene(std::string(MyConstant::namePlayScene), BuildPlayScene);
     RegisterDebugScenes(engine);
+    RegisterVoiceScene(engine);
     RegisterPeripheryScenes(engine);
 }
 

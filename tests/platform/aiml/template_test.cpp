@@ -108,6 +108,27 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"TEST", "<b>bold <get name=\"a\"/></b><br/>", "test", "<b>bold 1</b><br/>"},
         TemplateCase{"TEST", "<srai>no such thing</srai>ok", "test", "ok"}));
 
+// <person> and <person2> each apply their own map, whatever the settings put in it: here the 1.0.1 sense,
+// first and third person under <person>, first and second under <person2>, swapped in one pass.
+TEST(TemplateTest, PersonAndPerson2ApplyTheirOwnMaps) {
+    BotFixture f;
+    for (const auto& [find, replace] : {std::pair{"I", "he or she"},
+                                        {"me", "him or her"},
+                                        {"my", "his or her"},
+                                        {"he", "I"},
+                                        {"his", "my"}})
+        f.bot.PersonSubstitutions().Add(find, replace);
+    for (const auto& [find, replace] : {std::pair{"I", "you"}, {"you", "me"}, {"my", "your"}, {"your", "my"}})
+        f.bot.Person2Substitutions().Add(find, replace);
+    f.Load(Category("THIRD *", "<person/>|<person><star/></person>") +
+           Category("SECOND *", "<person2/>|<person2><star/></person2>"));
+    EXPECT_EQ(f.Ask("third I told him my plan and he liked his part"),
+              "he or she told him his or her plan and I liked my part|"
+              "he or she told him his or her plan and I liked my part");
+    EXPECT_EQ(f.Ask("second I like your cat and you like my dog"),
+              "you like my cat and me like your dog|you like my cat and me like your dog");
+}
+
 TEST(TemplateTest, VersionAndRandomVariety) {
     BotFixture f;
     f.Load(Category("VERSION", "<version/>") +
