@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/cloud/redact.h"
 #include "platform/cloud/utf16.h"
 #include "platform/net/url.h"
 
@@ -19,13 +20,6 @@ std::string Endpoint(const TranslationSettings& settings) {
     std::string base = settings.baseUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + std::string(kPath) + "?key=" + net::UrlEncode(settings.apiKey);
-}
-
-void ReplaceAll(std::string& text, const std::string& secret) {
-    if (secret.empty()) return;
-    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
-        text.replace(at, secret.size(), "REDACTED");
-    }
 }
 
 }  // namespace
@@ -173,11 +167,7 @@ void TranslationClient::Log(SinkLevel level, const std::string& line) const {
 }
 
 std::string TranslationClient::Scrub(std::string text) const {
-    for (const std::string& key : keys_) {
-        ReplaceAll(text, key);
-        ReplaceAll(text, net::UrlEncode(key));
-    }
-    return text;
+    return RedactSecrets(std::move(text), keys_);
 }
 
 }  // namespace oru::cloud
