@@ -21,7 +21,9 @@ namespace {
 // spaces and line separators (NEL, NBSP, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F,
 // U+3000), the set a regular expression's "\s" matches.
 std::size_t WhitespaceAt(std::string_view s, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0; };
+    const auto byte = [&](std::size_t i) {
+        return at + i < s.size() ? static_cast<unsigned char>(s[at + i]) : 0;
+    };
     const unsigned char c = byte(0);
     if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
     if (c == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0)) return 2;

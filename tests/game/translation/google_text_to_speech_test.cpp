@@ -41,7 +41,9 @@ TEST(WebSpeechAddress, WhitespaceRunsBecomeOneSpaceAndEverythingOutsideTheUnrese
         {"either/or", "either%2For"},
         {"A-z_0.9~", "A-z_0.9~"},
         {"Việt", "Vi%E1%BB%87t"},
-        {"no\xC2\xA0" "break", "no%20break"},      // NBSP is whitespace too
+        {"no\xC2\xA0"
+         "break",
+         "no%20break"},                             // NBSP is whitespace too
         {"wide\xE3\x80\x80space", "wide%20space"},  // the ideographic space
         {"\xE2\x80\x8A\xE2\x80\xA8", "%20"},        // hair space + line separator: one run
         {"\xE2\x80\x8B", "%E2%80%8B"},              // a zero-width space is no whitespace
@@ -118,7 +120,8 @@ TEST(GoogleTextToSpeech, AtStartTheInitialTextIsFetchedAndPlayedOnceWithoutAPres
     const auto lines = s.WebSpeechLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("Web speech: playing ")) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(" s from " + s.fake.BaseUrl() + "/translate_tts?tl=en&q=Hello")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" s from " + s.fake.BaseUrl() + "/translate_tts?tl=en&q=Hello"))
+        << lines[0];
 }
 
 TEST(GoogleTextToSpeech, TheTextASceneGivesIsTheOneSpokenAtStart) {
@@ -137,7 +140,7 @@ TEST(GoogleTextToSpeech, APressStartsARunWithTheFieldsText) {
     s.gui.Type(0, "fish & chips?\tnow");
     s.Frame();
     EXPECT_EQ(s.speech->words, "fish & chips?\tnow");  // the field writes back every pass
-    EXPECT_EQ(s.fake.Calls().size(), 1u);               // typing alone fetches nothing
+    EXPECT_EQ(s.fake.Calls().size(), 1u);              // typing alone fetches nothing
     s.gui.Press("Speak");
     s.Frame();
     s.gui.Type(0, "changed later");  // the run under way keeps its own text
