@@ -33,9 +33,9 @@ constexpr std::array<std::uint8_t, 256> kClasses = [] {
         const bool textStop = c == '<' || c == '&' || c == '\r' || c == 0;
         const bool valueStop =
             c == '"' || c == '\'' || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r' || c == 0;
-        classes[static_cast<std::size_t>(c)] =
-            static_cast<std::uint8_t>((letter ? kNameStart : 0) | (nameByte ? kNameByte : 0) | (space ? kSpace : 0) |
-                                      (textStop ? kTextStop : 0) | (valueStop ? kValueStop : 0));
+        classes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+            (letter ? kNameStart : 0) | (nameByte ? kNameByte : 0) | (space ? kSpace : 0) |
+            (textStop ? kTextStop : 0) | (valueStop ? kValueStop : 0));
     }
     return classes;
 }();
@@ -201,7 +201,8 @@ class Reader {
                 std::uint64_t word;
                 std::memcpy(&word, at, 8);
                 const std::uint64_t stops = zeroBytes(word) | zeroBytes(word ^ (kOnes * '<')) |
-                                            zeroBytes(word ^ (kOnes * '&')) | zeroBytes(word ^ (kOnes * '\r'));
+                                            zeroBytes(word ^ (kOnes * '&')) |
+                                            zeroBytes(word ^ (kOnes * '\r'));
                 // The lowest flagged byte is always a true stop; flags above it may be borrows.
                 if (stops != 0) return at + std::countr_zero(stops) / 8;
                 at += 8;
@@ -242,7 +243,8 @@ class Reader {
             std::string_view name;
             char character;
         };
-        static constexpr Named kNamed[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+        static constexpr Named kNamed[] = {
+            {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
         const std::string_view tail(at, rest);
         for (const Named& named : kNamed) {
             if (tail.substr(0, named.name.size()) == named.name) {
@@ -320,8 +322,8 @@ class Reader {
                 char* const start = at_ + 9;
                 const std::string_view rest(start, static_cast<std::size_t>(end_ - start));
                 const std::size_t close = rest.find("]]>");
-                if (close == std::string_view::npos ||
-                    rest.substr(0, close).find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos)
+                if (close == std::string_view::npos || rest.substr(0, close).find_first_of(std::string_view(
+                                                           "\r\0", 2)) != std::string_view::npos)
                     return false;
                 AddChild(XmlTree::Kind::Text, rest.substr(0, close));
                 at_ = start + close + 3;

@@ -96,7 +96,8 @@ class XmlNode {
     std::uint32_t index_ = XmlTree::kNone;
 };
 
-inline std::uint32_t XmlTree::Add(std::uint32_t parent, std::uint32_t lastChild, Kind kind, std::string_view text) {
+inline std::uint32_t XmlTree::Add(std::uint32_t parent, std::uint32_t lastChild, Kind kind,
+                                  std::string_view text) {
     const auto index = static_cast<std::uint32_t>(nodes_.size());
     Node& node = nodes_.emplace_back();
     node.text = text;

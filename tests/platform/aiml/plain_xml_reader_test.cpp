@@ -116,8 +116,9 @@ TEST(PlainXmlReaderTest, HandsAnythingBeyondThePlainFormToPugixml) {
 // A file that the plain reader hands over is loaded as pugixml reads it, errors and all.
 TEST(PlainXmlReaderTest, KnowledgeThatOnlyPugixmlReadsLoadsAndBrokenKnowledgeNamesTheFault) {
     testing::BotFixture fixture;
-    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><aiml><category><pattern>CAF\xC9"
-                               "</pattern><template>caf\xE9 &nbsp;<?pi?>ok</template></category></aiml>";
+    const std::string latin1 =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><aiml><category><pattern>CAF\xC9"
+        "</pattern><template>caf\xE9 &nbsp;<?pi?>ok</template></category></aiml>";
     ASSERT_TRUE(fixture.bot.LoadAimlText(latin1, "latin1.aiml").Ok());
     EXPECT_EQ(fixture.Ask("caf\xC3\xA9"), "caf\xC3\xA9 &nbsp;ok");
 
