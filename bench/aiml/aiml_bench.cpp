@@ -14,8 +14,8 @@
 
 #include "bench/aiml/knowledge_generator.h"
 #include "platform/aiml/bot.h"
+#include "platform/aiml/plain_xml_reader.h"
 #include "platform/aiml/user.h"
-#include "platform/aiml/xml_text.h"
 
 namespace {
 
@@ -99,14 +99,16 @@ void BM_LoadKnowledgeBaseFromFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadKnowledgeBaseFromFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The share of loading that is XML parsing alone.
+// The share of loading that is reading the XML alone (the plain reader, as the file road reads it).
 void BM_ParseKnowledgeBaseOnly(benchmark::State& state) {
     std::size_t nodes = 0;
+    std::string buffer;
+    XmlTree tree;
     for (auto _ : state) {
         for (const auto& [name, text] : Base().knowledge.files) {
-            pugi::xml_document document;
-            if (!ParseXml(document, text, XmlKind::Aiml)) std::abort();
-            nodes += document.document_element().first_child() ? 1 : 0;
+            buffer.assign(text);
+            if (!ReadPlainXml(buffer.data(), buffer.size(), tree)) std::abort();
+            nodes += tree.Root().FirstChild() ? 1 : 0;
         }
     }
     benchmark::DoNotOptimize(nodes);

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/aiml/text_util.h"
 
 namespace oru::aiml {
@@ -191,8 +195,24 @@ class Reader {
         return at;
     }
 
-    // The same for text, eight bytes at a time while eight remain: text is most of a knowledge file.
+    // The same for text, sixteen or eight bytes at a time while as many remain: text is most of a
+    // knowledge file.
     char* SkipText(char* at) const {
+#if defined(__SSE2__)
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i amp = _mm_set1_epi8('&');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i nul = _mm_setzero_si128();
+        while (end_ - at >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i stops =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, amp)),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul)));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            if (mask != 0) return at + std::countr_zero(mask);
+            at += 16;
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t kOnes = 0x0101010101010101ull;
             constexpr std::uint64_t kHighs = 0x8080808080808080ull;
@@ -209,6 +229,22 @@ class Reader {
             }
         }
         return SkipPlain(at, kTextStop);
+    }
+
+    // Whether the bytes at at are name's (at has as many bytes before the end): names are short, and the
+    // open element's name lies earlier in the text, so eight bytes of both can be read at once.
+    bool SameBytes(const char* at, std::string_view name) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (name.size() <= 8 && end_ - at >= 8) {
+                std::uint64_t mine;
+                std::uint64_t theirs;
+                std::memcpy(&mine, at, 8);
+                std::memcpy(&theirs, name.data(), 8);
+                const std::uint64_t mask = name.size() == 8 ? ~0ull : (1ull << (8 * name.size())) - 1;
+                return ((mine ^ theirs) & mask) == 0;
+            }
+        }
+        return std::memcmp(at, name.data(), name.size()) == 0;
     }
 
     // Moves the plain run [run, at_) down to write after earlier decoding shortened the text.
@@ -285,7 +321,11 @@ class Reader {
         }
     }
 
-    std::uint32_t AddChild(XmlTree::Kind kind, std::string_view text) {
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
+    std::uint32_t
+    AddChild(XmlTree::Kind kind, std::string_view text) {
         if (open_.empty()) return tree_.Add(XmlTree::kNone, XmlTree::kNone, kind, text);
         Open& parent = open_.back();
         parent.lastChild = tree_.Add(parent.index, parent.lastChild, kind, text);
@@ -306,8 +346,8 @@ class Reader {
                 // The end tag must name the open element: compared in place, with no scan of its own.
                 const std::string_view name = open_.back().name;
                 char* const after = at_ + 2 + name.size();
-                if (static_cast<std::size_t>(end_ - at_) < 2 + name.size() ||
-                    std::memcmp(at_ + 2, name.data(), name.size()) != 0 || Has(*after, kNameByte))
+                if (static_cast<std::size_t>(end_ - at_) < 2 + name.size() || !SameBytes(at_ + 2, name) ||
+                    Has(*after, kNameByte))
                     return false;
                 at_ = after;
                 SkipSpaces();

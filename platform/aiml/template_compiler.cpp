@@ -5,6 +5,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/aiml/normaliser.h"
 #include "platform/aiml/text_util.h"
 
@@ -16,43 +20,46 @@ bool IsAimlNamespace(std::string_view uri) {
     return uri.find("alicebot.org/2001/AIML") != std::string_view::npos;
 }
 
-struct KindName {
-    std::string_view name;
-    TemplateKind kind;
-};
-
-constexpr KindName kKinds[] = {
-    {"star", TemplateKind::Star},
-    {"that", TemplateKind::That},
-    {"thatstar", TemplateKind::ThatStar},
-    {"topicstar", TemplateKind::TopicStar},
-    {"input", TemplateKind::Input},
-    {"get", TemplateKind::Get},
-    {"set", TemplateKind::Set},
-    {"bot", TemplateKind::Bot},
-    {"srai", TemplateKind::Srai},
-    {"sr", TemplateKind::Sr},
-    {"random", TemplateKind::Random},
-    {"condition", TemplateKind::ConditionMulti},
-    {"think", TemplateKind::Think},
-    {"person", TemplateKind::Person},
-    {"person2", TemplateKind::Person2},
-    {"gender", TemplateKind::Gender},
-    {"formal", TemplateKind::Formal},
-    {"uppercase", TemplateKind::Uppercase},
-    {"lowercase", TemplateKind::Lowercase},
-    {"sentence", TemplateKind::Sentence},
-    {"date", TemplateKind::Date},
-    {"id", TemplateKind::Id},
-    {"size", TemplateKind::Size},
-    {"version", TemplateKind::Version},
-    {"gossip", TemplateKind::Gossip},
-    {"learn", TemplateKind::Learn},
-    {"system", TemplateKind::System},
-    {"javascript", TemplateKind::Javascript},
-    {"li", TemplateKind::Li},
-    {"template", TemplateKind::Sequence},
-};
+// The kind of an AIML template element by its local name; false for a name AIML does not define. Looked up
+// by length first: every template element passes here.
+bool KindOf(std::string_view name, TemplateKind& kind) {
+    const auto is = [&](std::string_view candidate, TemplateKind candidateKind) {
+        if (name != candidate) return false;
+        kind = candidateKind;
+        return true;
+    };
+    switch (name.size()) {
+        case 2:
+            return is("li", TemplateKind::Li) || is("sr", TemplateKind::Sr) || is("id", TemplateKind::Id);
+        case 3:
+            return is("get", TemplateKind::Get) || is("set", TemplateKind::Set) ||
+                   is("bot", TemplateKind::Bot);
+        case 4:
+            return is("star", TemplateKind::Star) || is("srai", TemplateKind::Srai) ||
+                   is("that", TemplateKind::That) || is("date", TemplateKind::Date) ||
+                   is("size", TemplateKind::Size);
+        case 5:
+            return is("think", TemplateKind::Think) || is("input", TemplateKind::Input) ||
+                   is("learn", TemplateKind::Learn);
+        case 6:
+            return is("random", TemplateKind::Random) || is("person", TemplateKind::Person) ||
+                   is("gender", TemplateKind::Gender) || is("formal", TemplateKind::Formal) ||
+                   is("gossip", TemplateKind::Gossip) || is("system", TemplateKind::System);
+        case 7:
+            return is("person2", TemplateKind::Person2) || is("version", TemplateKind::Version);
+        case 8:
+            return is("thatstar", TemplateKind::ThatStar) || is("sentence", TemplateKind::Sentence) ||
+                   is("template", TemplateKind::Sequence);
+        case 9:
+            return is("condition", TemplateKind::ConditionMulti) ||
+                   is("topicstar", TemplateKind::TopicStar) || is("uppercase", TemplateKind::Uppercase) ||
+                   is("lowercase", TemplateKind::Lowercase);
+        case 10:
+            return is("javascript", TemplateKind::Javascript);
+        default:
+            return false;
+    }
+}
 
 std::uint32_t ParseIndex(std::string_view text) {
     text = Trim(text);
@@ -63,23 +70,62 @@ std::uint32_t ParseIndex(std::string_view text) {
     return static_cast<std::uint32_t>(value > 32767 ? 32767 : value);
 }
 
+// Whether the text holds a blank other than the space or two spaces in a row: most template texts hold
+// neither and are stored as they are.
+bool NeedsCollapsing(std::string_view text) {
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    bool space = false;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i belowTab = _mm_set1_epi8('\t' - 1);
+    const __m128i aboveReturn = _mm_set1_epi8('\r' + 1);
+    for (; at + 16 <= size; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        // Signed compares: bytes beyond ASCII are negative and so never in the tab-to-return range.
+        const __m128i control =
+            _mm_and_si128(_mm_cmpgt_epi8(chunk, belowTab), _mm_cmplt_epi8(chunk, aboveReturn));
+        if (_mm_movemask_epi8(control) != 0) return true;
+        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank)));
+        if ((spaces & (spaces >> 1)) != 0 || (space && (spaces & 1) != 0)) return true;
+        space = (spaces & 0x8000) != 0;
+    }
+#endif
+    for (; at < size; ++at) {
+        const char c = bytes[at];
+        if (c == ' ') {
+            if (space) return true;
+            space = true;
+        } else {
+            if (IsAsciiSpace(c)) return true;
+            space = false;
+        }
+    }
+    return false;
+}
+
 // Runs of whitespace become one blank; a blank at either edge stays, since it separates this text
 // from the element beside it. Written straight into the store.
 TextRef StoreCollapsed(TemplateStore& store, std::string_view text) {
     const std::size_t start = store.text.size();
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at < end) {
-        if (IsAsciiSpace(*at)) {
-            store.text.push_back(' ');
-            while (at < end && IsAsciiSpace(*at)) ++at;
-            continue;
-        }
-        const char* run = at;
-        while (at < end && !IsAsciiSpace(*at)) ++at;
-        store.text.append(run, static_cast<std::size_t>(at - run));
+    if (!NeedsCollapsing(text)) {
+        store.text.append(text);
+        return TextRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text.size())};
     }
-    return TextRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(store.text.size() - start)};
+    // Room for the text as it is, given back after: collapsing only ever shortens it.
+    store.text.resize(start + text.size());
+    char* const first = store.text.data() + start;
+    char* out = first;
+    bool blank = false;
+    for (const char c : text) {
+        const bool space = IsAsciiSpace(c);
+        if (!(space && blank)) *out++ = space ? ' ' : c;
+        blank = space;
+    }
+    const auto size = static_cast<std::size_t>(out - first);
+    store.text.resize(start + size);
+    return TextRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size)};
 }
 
 }  // namespace
@@ -233,16 +279,8 @@ std::uint32_t TemplateCompiler::ForeignNode(XmlNode element, int depth) {
 
 std::uint32_t TemplateCompiler::CompileElement(XmlNode element, std::string_view local, int depth) {
     TemplateKind kind = TemplateKind::Foreign;
-    bool known = false;
-    for (const KindName& entry : kKinds) {
-        if (entry.name == local) {
-            kind = entry.kind;
-            known = true;
-            break;
-        }
-    }
     // Unknown elements (HTML written without a namespace, later AIML versions) pass through.
-    if (!known) return ForeignNode(element, depth);
+    if (!KindOf(local, kind)) return ForeignNode(element, depth);
 
     auto storeUpper = [&](std::string_view text) { return store_.Store(UpperAscii(Trim(text))); };
     auto storePattern = [&](std::string_view text) { return store_.Store(FitPattern(text)); };

@@ -1,6 +1,7 @@
 // Interned pattern words in an open-addressing table whose slots hold each word's first bytes.
 #include "platform/aiml/word_table.h"
 
+#include <bit>
 #include <cstring>
 
 namespace oru::aiml {
@@ -20,13 +21,29 @@ WordTable::WordTable() : slots_(1024) {
     for (std::string_view fixed : {"_", "*", "<THAT>", "<TOPIC>", "<NOTHING>"}) Intern(fixed);
 }
 
-std::uint64_t WordTable::Head(std::string_view word) {
+inline std::uint64_t WordTable::Head(std::string_view word) {
+    const char* const bytes = word.data();
+    const std::size_t size = word.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Two overlapping loads cover 4 to 7 bytes (the shared bytes are the same on both sides), three
+        // cover 1 to 3: a copy of variable length would be a call for every word.
+        const auto load = [bytes](std::size_t at, std::size_t count) {
+            std::uint64_t value = 0;
+            std::memcpy(&value, bytes + at, count);
+            return value;
+        };
+        if (size >= kHeadBytes) return load(0, 8);
+        if (size >= 4) return load(0, 4) | (load(size - 4, 4) << (8 * (size - 4)));
+        if (size == 0) return 0;
+        return load(0, 1) | (load(size / 2, 1) << (8 * (size / 2))) | (load(size - 1, 1) << (8 * (size - 1)));
+    }
     std::uint64_t head = 0;
-    if (!word.empty()) std::memcpy(&head, word.data(), word.size() < kHeadBytes ? word.size() : kHeadBytes);
+    for (std::size_t i = 0; i < size && i < kHeadBytes; ++i)
+        head |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
     return head;
 }
 
-std::uint64_t WordTable::Hash(std::string_view word, std::uint64_t head) {
+inline std::uint64_t WordTable::Hash(std::string_view word, std::uint64_t head) {
     std::uint64_t hash = Mix(head ^ (word.size() * 0x9e3779b97f4a7c15ull));
     for (std::size_t at = kHeadBytes; at < word.size(); at += kHeadBytes) {
         std::uint64_t chunk = 0;
@@ -36,7 +53,7 @@ std::uint64_t WordTable::Hash(std::string_view word, std::uint64_t head) {
     return hash;
 }
 
-std::size_t WordTable::Probe(std::string_view word, std::uint64_t head, std::uint64_t hash) const {
+inline std::size_t WordTable::Probe(std::string_view word, std::uint64_t head, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const Slot& entry = slots_[slot];

@@ -99,10 +99,7 @@ class XmlNode {
 inline std::uint32_t XmlTree::Add(std::uint32_t parent, std::uint32_t lastChild, Kind kind,
                                   std::string_view text) {
     const auto index = static_cast<std::uint32_t>(nodes_.size());
-    Node& node = nodes_.emplace_back();
-    node.text = text;
-    node.kind = kind;
-    node.firstAttribute = static_cast<std::uint32_t>(attributes_.size());
+    nodes_.push_back(Node{text, kNone, kNone, static_cast<std::uint32_t>(attributes_.size()), 0, kind});
     if (lastChild != kNone)
         nodes_[lastChild].nextSibling = index;
     else if (parent != kNone)

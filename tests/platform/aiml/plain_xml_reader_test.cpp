@@ -67,6 +67,23 @@ TEST(PlainXmlReaderTest, ReadsThePlainFormToPugixmlsTree) {
     }
 }
 
+// Text is scanned many bytes at a time: a reference, a line end or markup at every offset of a long text.
+TEST(PlainXmlReaderTest, FindsWhatEndsPlainTextAtEveryOffset) {
+    for (std::size_t at = 0; at <= 40; ++at) {
+        for (const char* inserted : {"&amp;", "\r\n", "\r", "<b/>", "<!--c-->", "]]>"}) {
+            std::string text(40, 'x');
+            text.insert(at, inserted);
+            text = "<t>" + text + "</t>";
+            std::string plain;
+            bool parsed = false;
+            const std::string expected = PugixmlTree(text, parsed);
+            ASSERT_TRUE(parsed);
+            EXPECT_TRUE(ReadPlain(text, plain)) << at << " " << inserted;
+            EXPECT_EQ(plain, expected) << at << " " << inserted;
+        }
+    }
+}
+
 TEST(PlainXmlReaderTest, HandsAnythingBeyondThePlainFormToPugixml) {
     using namespace std::string_literals;
     const std::string cases[] = {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/aiml/plain_xml_reader.h"
+#include "platform/aiml/template_compiler.h"
 #include "tests/platform/aiml/aiml_test_support.h"
 
 namespace oru::aiml {
@@ -110,6 +112,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 // <person> and <person2> each apply their own map, whatever the settings put in it: here the 1.0.1 sense,
 // first and third person under <person>, first and second under <person2>, swapped in one pass.
+// A template text keeps one blank for each run of blanks, wherever the run stands: texts are checked many
+// bytes at a time, so runs across those steps are the ones that could slip through.
+TEST(TemplateTest, TextBlanksCollapseWhereverTheyStand) {
+    for (const std::string& filler :
+         {std::string(40, 'x'), std::string("caf\xC3\xA9 ") + std::string(34, 'y')}) {
+        for (std::size_t at = 0; at <= filler.size(); ++at) {
+            for (const char* blanks : {"  ", "\t", " \n ", "\r\n", "\f", "\v   "}) {
+                std::string text = filler;
+                text.insert(at, blanks);
+                std::string expected = filler;
+                expected.insert(at, " ");
+                // The filler's own blank may join the inserted run.
+                for (std::size_t twice; (twice = expected.find("  ")) != std::string::npos;)
+                    expected.erase(twice, 1);
+                std::string document = "<template>" + text + "</template>";
+                XmlTree tree;
+                ASSERT_TRUE(ReadPlainXml(document.data(), document.size(), tree));
+                TemplateStore store;
+                const AimlNames names(tree.Root());
+                TemplateCompiler compiler(store, names);
+                const Result<std::uint32_t> root = compiler.Compile(tree.Root());
+                ASSERT_TRUE(root.Ok());
+                EXPECT_EQ(store.View(store.nodes[root.Value()].text), expected) << at << " " << blanks;
+            }
+        }
+    }
+}
+
 TEST(TemplateTest, PersonAndPerson2ApplyTheirOwnMaps) {
     BotFixture f;
     for (const auto& [find, replace] : {std::pair{"I", "he or she"},
