@@ -8,11 +8,13 @@
 #include "game/screens/line_pen.h"
 #include "game/screens/play_gui.h"
 #include "game/screens/rotation_cube.h"
+#include "game/translation/google_text_to_speech.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/cube_renderer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/media/audio_source.h"
 
 namespace oru::game {
 namespace {
@@ -109,11 +111,26 @@ void BuildDecorations(SceneBuild& build) {
               Text::Align::Center);
 }
 
+// The speech panel draws itself at the top of the screen; the canvas only gives it a background and a
+// line on what it does.
+void BuildWebSpeech(SceneBuild& build) {
+    Scene& scene = build.scene();
+    GameObject& root = scene.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    ui::Panel(root, "Background", {0, 0, 540, 960}, kCream);
+    ui::Label(root, "Hint", {20, 110, 500, 60}, "Web text-to-speech: type a text and press Speak", 22, kInk,
+              Text::Align::Center);
+    GameObject& speaker = scene.CreateObject("GoogleTextToSpeech");
+    speaker.AddComponent<media::AudioSource>();
+    speaker.AddComponent<GoogleTextToSpeech>();
+}
+
 }  // namespace
 
 void RegisterPeripheryScenes(Engine& engine) {
     engine.RegisterScene(std::string(kChatPCScene), BuildChatPC);
     engine.RegisterScene(std::string(kDecorationsScene), BuildDecorations);
+    engine.RegisterScene(std::string(kWebSpeechScene), BuildWebSpeech);
 }
 
 }  // namespace oru::game

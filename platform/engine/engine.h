@@ -52,6 +52,9 @@ struct EngineOptions {
     Settings settings;
     // Saves changed preferences at most this often (seconds of engine time); 0 turns it off.
     double preferencesAutosaveSeconds = 2.0;
+    // The screen until a window says otherwise: the canvas's reference size, also in headless runs.
+    int screenWidth = 540;
+    int screenHeight = 960;
 };
 
 class Engine {
@@ -106,6 +109,14 @@ class Engine {
     Settings& MutableConfig() { return options_.settings; }
     Gui* CurrentGui() const { return gui_; }
     void SetGui(Gui* gui) { gui_ = gui; }
+    // The screen the GUI draws on, in its pixels: the window's canvas (540×960 unless the options or
+    // the window say otherwise). Placed GUI widgets take their rectangles in these pixels.
+    int ScreenWidth() const { return options_.screenWidth; }
+    int ScreenHeight() const { return options_.screenHeight; }
+    void SetScreenSize(int width, int height) {
+        options_.screenWidth = width;
+        options_.screenHeight = height;
+    }
 
     // Pollers run once per frame at step 5; a poller removed by its id never runs again.
     using PollerId = std::uint64_t;

@@ -15,6 +15,7 @@ void ImguiGui::BeginPass() {
     open_ = false;
     shown_ = false;
     ids_ = 0;
+    placed_ = 0;
     groups_.clear();
 }
 
@@ -95,6 +96,45 @@ void ImguiGui::EndVertical() {
         box->Merge(dl);
     }
     groups_.pop_back();
+}
+
+Rect ImguiGui::BeginPlaced(const Rect& at) {
+    const Rect r = screen_.ToWindow(at);
+    ImGui::SetNextWindowPos(ImVec2(r.x, r.y));
+    ImGui::SetNextWindowSize(ImVec2(r.w, r.h));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+    // The name is the widget's place in the pass, so a widget keeps its ImGui state (focus, the
+    // text being edited) from pass to pass.
+    const std::string name = "##placed" + std::to_string(++placed_);
+    ImGui::Begin(name.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
+    ImGui::PopStyleVar(3);
+    return r;
+}
+
+std::string ImguiGui::TextField(const Rect& at, std::string_view value) {
+    std::string text(value);
+    const Rect r = BeginPlaced(at);
+    // The frame fills the rectangle's height: the text sits in its middle.
+    const float padY = std::max(0.0f, (r.h - ImGui::GetFontSize()) / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, padY));
+    // An outline, as the light style's field is as white as many backgrounds.
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    ImGui::SetNextItemWidth(r.w);
+    ImGui::InputText("##field", &text);
+    ImGui::PopStyleVar(2);
+    ImGui::End();
+    return text;
+}
+
+bool ImguiGui::Button(const Rect& at, std::string_view label) {
+    const Rect r = BeginPlaced(at);
+    const bool pressed = ImGui::Button(std::string(label).c_str(), ImVec2(r.w, r.h));
+    ImGui::End();
+    return pressed;
 }
 
 }  // namespace oru::render

@@ -354,6 +354,8 @@ bool Window::Frame(Engine& engine, double dt) {
     m.router.SetWindowSize(m.DrawableSize());
     const Letterbox main = m.Main();
     Input::SetPointer({main.ToCanvas(m.router.Pointer()), m.router.Held()});
+    // The GUI's screen is the canvas: placed widgets keep their place on it whatever the window's size.
+    engine.SetScreenSize(static_cast<int>(m.options.canvasSize.x), static_cast<int>(m.options.canvasSize.y));
 
     engine.BeginFrame(dt);
     Canvas::LayoutIfDirty();
@@ -372,6 +374,7 @@ bool Window::Frame(Engine& engine, double dt) {
     m.editor.Edit(m.router, m.fonts, m.painter->Field(), m.painter->Colors());
 
     m.gui.BeginPass();
+    m.gui.SetScreen(main);
     engine.SetGui(&m.gui);
     engine.RunGuiPass();
     engine.SetGui(nullptr);

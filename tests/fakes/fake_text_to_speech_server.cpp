@@ -3,9 +3,6 @@
 // stalls and garbage.
 #include "tests/fakes/fake_text_to_speech_server.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,31 +15,12 @@
 #include <set>
 #include <variant>
 
-extern char** environ;
+#include "tests/fakes/run_tool.h"
 
 namespace oru::fakes {
 namespace {
 
 using nlohmann::json;
-
-// Runs a program with its arguments (no shell), its output thrown away; true when it exits 0.
-bool Run(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
     static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -322,11 +300,11 @@ std::vector<std::uint8_t> FakeTextToSpeechServer::Speak(const SynthesizeCall& ca
     std::vector<std::string> withVoice = speak;
     withVoice.insert(withVoice.end(), {"-v", language, "-f", base + ".txt"});
     speak.insert(speak.end(), {"-f", base + ".txt"});
-    if (!Run(withVoice) && !Run(speak)) return {};
+    if (!RunTool(withVoice) && !RunTool(speak)) return {};
     std::string out = base + ".wav";
     if (call.sampleRateHertz > 0 && call.sampleRateHertz != 22050) {
         out = base + "-r.wav";
-        if (!Run({"sox", base + ".wav", "-r", std::to_string(call.sampleRateHertz), "-b", "16", out}))
+        if (!RunTool({"sox", base + ".wav", "-r", std::to_string(call.sampleRateHertz), "-b", "16", out}))
             return {};
     }
     std::ifstream in(out, std::ios::binary);

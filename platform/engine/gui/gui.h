@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/types.h"
+
 namespace oru {
 
 class Gui {
@@ -19,6 +21,11 @@ class Gui {
     virtual void EndVertical() = 0;
     // A button that takes the group's width.
     virtual bool LayoutButton(std::string_view label) = 0;
+
+    // Widgets placed at a rectangle of the screen (Engine::ScreenWidth/ScreenHeight pixels, origin
+    // top-left), outside any layout. The field answers its text after this pass's editing.
+    virtual std::string TextField(const Rect& at, std::string_view value) = 0;
+    virtual bool Button(const Rect& at, std::string_view label) = 0;
 };
 
 // The GUI of the current frame, or null outside a GUI pass with a GUI (headless runs have none).

@@ -2,6 +2,7 @@
 #include "platform/engine/gui/recorder_gui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
 
@@ -28,16 +29,46 @@ void RecorderGui::Label(std::string_view text) {
     calls_.push_back("Label:" + std::string(text));
 }
 
+namespace {
+
+std::string Number(float v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e9f) return std::to_string(static_cast<long long>(v));
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    return s;
+}
+
+std::string At(const Rect& r) {
+    return "@" + Number(r.x) + "," + Number(r.y) + "," + Number(r.w) + "," + Number(r.h);
+}
+
+}  // namespace
+
+bool RecorderGui::TakeTyped(std::string& value) {
+    auto it = typed_.find(fieldIndex_++);
+    if (it == typed_.end()) return false;
+    const bool changed = it->second != value;
+    value = std::move(it->second);
+    typed_.erase(it);
+    return changed;
+}
+
 bool RecorderGui::TextField(std::string& value) {
-    const int index = fieldIndex_++;
-    bool changed = false;
-    if (auto it = typed_.find(index); it != typed_.end()) {
-        changed = it->second != value;
-        value = it->second;
-        typed_.erase(it);
-    }
+    const bool changed = TakeTyped(value);
     calls_.push_back("TextField:" + value);
     return changed;
+}
+
+std::string RecorderGui::TextField(const Rect& at, std::string_view value) {
+    std::string text(value);
+    TakeTyped(text);
+    calls_.push_back("TextField" + At(at) + ":" + text);
+    return text;
+}
+
+bool RecorderGui::Button(const Rect& at, std::string_view label) {
+    calls_.push_back("Button" + At(at) + ":" + std::string(label));
+    return TakePress(label);
 }
 
 bool RecorderGui::Button(std::string_view label) {

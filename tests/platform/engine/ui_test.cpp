@@ -98,5 +98,22 @@ TEST(Ui, RecorderGuiRecordsAPassAndPressesScriptedButtons) {
     EXPECT_FALSE(gui.LayoutButton("Play"));
 }
 
+TEST(Ui, RecorderGuiNamesTheRectanglesOfPlacedWidgetsAndTypesIntoThemInFieldOrder) {
+    RecorderGui gui;
+    gui.Type(1, "typed");
+    gui.Press("Speak");
+    gui.BeginPass();
+    std::string first = "a";
+    EXPECT_FALSE(gui.TextField(first));
+    EXPECT_EQ(gui.TextField(Rect{170, 10, 200, 30}, "Hello"), "typed");  // the second field of the pass
+    EXPECT_TRUE(gui.Button(Rect{195.5f, 40, 150, 50}, "Speak"));
+    EXPECT_EQ(gui.Calls(), (std::vector<std::string>{"TextField:a", "TextField@170,10,200,30:typed",
+                                                     "Button@195.5,40,150,50:Speak"}));
+    gui.BeginPass();
+    EXPECT_EQ(gui.TextField(Rect{-5, 0, 1, 1}, "kept"), "kept");
+    EXPECT_FALSE(gui.Button(Rect{0, 0, 1, 1}, "Speak"));
+    EXPECT_EQ(gui.Calls()[0], "TextField@-5,0,1,1:kept");
+}
+
 }  // namespace
 }  // namespace oru

@@ -211,6 +211,57 @@ TEST_F(WindowTest, BehavioursDrawDebugPanelsThroughTheImGuiBackedFacadeOnlyDurin
     EXPECT_EQ(world_.engine().CurrentGui(), nullptr);
 }
 
+// Placed widgets beside a layout panel in one pass, as a debug panel at the top of the screen draws
+// them.
+class PlacedPanel : public Behaviour {
+  public:
+    void OnGUI() override {
+        Gui* gui = CurrentGui();
+        if (!gui) return;
+        gui->Label("layout still works");
+        text = gui->TextField(Rect{100, 300, 200, 30}, text);
+        pressed = gui->Button(Rect{120, 400, 150, 50}, "Speak") || pressed;
+    }
+    std::string text = "Hello";
+    bool pressed = false;
+};
+
+TEST_F(WindowTest, PlacedWidgetsDrawAtTheirCanvasRectanglesWhateverTheWindowSize) {
+    const Color kBackground = Color::Rgb(0xFDEFF4);
+    GameObject& canvas = MakeCanvas();
+    MakeImage(canvas, "Background", {0, 0, 540, 960}, kBackground);
+    auto& panel = scene_->CreateObject("Panel").AddComponent<PlacedPanel>();
+    const Rect field{100, 300, 200, 30}, button{120, 400, 150, 50};
+    for (const Vec2 size : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{1080, 960}}) {
+        SCOPED_TRACE(size.x);
+        window_->SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        Frames(2);
+        EXPECT_EQ(world_.engine().ScreenWidth(), 540);  // the canvas, not the window
+        EXPECT_TRUE(window_->DebugWindowShown());
+        const auto path = world_.dataDir() / "placed.png";
+        ASSERT_TRUE(window_->SaveScreenshot(path));
+        const Png png = Load(path);
+        ASSERT_EQ(png.w, static_cast<int>(size.x));
+        for (const Rect& r : {field, button}) {
+            // Just inside the rectangle's left and right edges the widget; just outside, the background.
+            const Vec2 lo = window_->CanvasToWindow({r.x, r.y});
+            const Vec2 hi = window_->CanvasToWindow({r.x + r.w, r.y + r.h});
+            const float midX = (lo.x + hi.x) / 2, midY = (lo.y + hi.y) / 2;
+            const auto at = [&](float x, float y) {
+                return png.At(static_cast<int>(x), static_cast<int>(y));
+            };
+            EXPECT_FALSE(Near(at(lo.x + 3, midY), kBackground));
+            EXPECT_FALSE(Near(at(hi.x - 4, midY), kBackground));
+            EXPECT_TRUE(Near(at(lo.x - 3, midY), kBackground));
+            EXPECT_TRUE(Near(at(hi.x + 3, midY), kBackground));
+            EXPECT_TRUE(Near(at(midX, lo.y - 3), kBackground));
+            EXPECT_TRUE(Near(at(midX, hi.y + 3), kBackground));
+        }
+    }
+    EXPECT_EQ(panel.text, "Hello");
+    EXPECT_FALSE(panel.pressed);
+}
+
 TEST_F(WindowTest, VectorArtFillsConcaveShapesEllipsesAndCurvesInItsAspectBox) {
     GameObject& canvas = MakeCanvas();
     MakeImage(canvas, "Background", {0, 0, 540, 960}, Color::Rgb(0xFFFFFF));
