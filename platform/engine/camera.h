@@ -19,10 +19,10 @@ class Camera : public Cloneable<Camera, Component> {
   public:
     bool isMain = false;
     bool orthographic = false;
-    float focalLength = 1000;       // perspective: canvas pixels per world unit at depth 1
-    float orthographicScale = 1;    // orthographic: canvas pixels per world unit
-    Vec2 viewportSize{540, 960};    // canvas pixels
-    float nearClip = 1;             // nearer points (world units of depth) are not drawn
+    float focalLength = 1000;     // perspective: canvas pixels per world unit at depth 1
+    float orthographicScale = 1;  // orthographic: canvas pixels per world unit
+    Vec2 viewportSize{540, 960};  // canvas pixels
+    float nearClip = 1;           // nearer points (world units of depth) are not drawn
 
     // x, y: canvas pixels; z: depth in front of the camera in world units. A point with z at or below
     // zero is behind the camera and has no place on the screen (its x, y are the centre).

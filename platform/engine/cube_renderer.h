@@ -13,7 +13,7 @@ namespace oru {
 class CubeRenderer : public Cloneable<CubeRenderer, Component> {
   public:
     enum Face { Right, Left, Bottom, Top, Back, Front };  // +x, -x, +y, -y, +z, -z
-    float size = 1;  // edge length in world units (before the object's scale)
+    float size = 1;                     // edge length in world units (before the object's scale)
     std::array<Color, 6> faceColors{};  // by Face
 
     void SetColor(Color c) { faceColors.fill(c); }

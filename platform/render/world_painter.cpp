@@ -60,7 +60,8 @@ std::vector<ScreenFace> ProjectCubes(const std::vector<CubeRenderer*>& cubes, co
             float depth = 0;
             const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
             for (int k = 0; k < 4; ++k) {
-                const Vec3 s = camera.WorldToScreen(o.TransformPoint(a.normal * h + a.u * (h * su[k]) + a.v * (h * sv[k])));
+                const Vec3 s = camera.WorldToScreen(
+                    o.TransformPoint(a.normal * h + a.u * (h * su[k]) + a.v * (h * sv[k])));
                 if (s.z < camera.nearClip) inFront = false;
                 face.corners[static_cast<std::size_t>(k)] = {s.x, s.y};
                 depth += s.z;

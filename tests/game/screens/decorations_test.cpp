@@ -187,8 +187,9 @@ TEST_F(PlayGuiTest, AButtonPerContentInOrderAndAPressPlaysItsClipOnEachObjectInT
     Animation& b = Shape("B");
     panel->GUIContents = {{"Bounce"}, {"Grow"}, {"Wave"}};
     Pass();
-    EXPECT_EQ(gui.Calls(), (std::vector<std::string>{"BeginVertical:box", "LayoutButton:Bounce",
-                                                     "LayoutButton:Grow", "LayoutButton:Wave", "EndVertical"}));
+    EXPECT_EQ(gui.Calls(),
+              (std::vector<std::string>{"BeginVertical:box", "LayoutButton:Bounce", "LayoutButton:Grow",
+                                        "LayoutButton:Wave", "EndVertical"}));
     EXPECT_FALSE(a.isPlaying());
     gui.Press("Grow");
     Pass();

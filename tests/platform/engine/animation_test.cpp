@@ -1,7 +1,8 @@
 // Keyframe sampling and the playing of named clips on an object's transform.
+#include "platform/engine/animation.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/engine/animation.h"
 #include "platform/engine/engine.h"
 #include "tests/support/test_world.h"
 
@@ -9,11 +10,12 @@ namespace oru {
 namespace {
 
 TEST(AnimationKeys, HoldTheEndsAndBlendStraightBetweenKeys) {
-    const std::vector<Vec3Key> keys{{0.5f, {0, 0, 0}}, {1.5f, {10, -20, 4}}, {2.0f, {10, -20, 4}}, {2.0f, {0, 0, 0}}};
+    const std::vector<Vec3Key> keys{
+        {0.5f, {0, 0, 0}}, {1.5f, {10, -20, 4}}, {2.0f, {10, -20, 4}}, {2.0f, {0, 0, 0}}};
     struct Case {
         float t;
         Vec3 want;
-    } cases[] = {{0, {0, 0, 0}},     {0.5f, {0, 0, 0}},   {1.0f, {5, -10, 2}}, {1.25f, {7.5f, -15, 3}},
+    } cases[] = {{0, {0, 0, 0}},        {0.5f, {0, 0, 0}}, {1.0f, {5, -10, 2}}, {1.25f, {7.5f, -15, 3}},
                  {1.75f, {10, -20, 4}}, {2.0f, {0, 0, 0}}, {9, {0, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);

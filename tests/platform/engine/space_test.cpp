@@ -19,8 +19,8 @@ TEST(Rotation, TurnsComposeAboutTheObjectsOwnAxesInTheEulerOrderZThenXThenY) {
     // Where the object's own x and y axes point afterwards. R_y(90) sends x to -z; R_x(90) sends y to z.
     struct Case {
         const char* what;
-        Vec3 start;                // Euler angles set first
-        std::vector<Vec3> turns;   // then Rotate() by each
+        Vec3 start;               // Euler angles set first
+        std::vector<Vec3> turns;  // then Rotate() by each
         Vec3 ownX, ownY;
     } cases[] = {
         {"one turn about z", {}, {{0, 0, 90}}, {0, 1, 0}, {-1, 0, 0}},
@@ -83,8 +83,9 @@ TEST(CameraProjection, TheMainCameraMapsThePlaneZeroOntoTheCanvasAndShrinksWhatI
     ASSERT_EQ(Camera::Main(), &cam);
 
     EXPECT_TRUE(Near(cam.WorldToScreen({100, 200, 0}), {100, 200, 1000}));
-    EXPECT_TRUE(Near(cam.WorldToScreen({100, 200, 1000}), {185, 340, 2000}));  // twice as far: half off-centre
-    EXPECT_LE(cam.WorldToScreen({0, 0, -1500}).z, 0);                           // behind the camera
+    EXPECT_TRUE(
+        Near(cam.WorldToScreen({100, 200, 1000}), {185, 340, 2000}));  // twice as far: half off-centre
+    EXPECT_LE(cam.WorldToScreen({0, 0, -1500}).z, 0);                  // behind the camera
     cam.orthographic = true;
     cam.orthographicScale = 2;
     EXPECT_TRUE(Near(cam.WorldToScreen({280, 470, 500}), {290, 460, 1500}));

@@ -1,7 +1,8 @@
 // Cube faces through the main camera: which faces show, where, how they are shaded and in what order.
+#include "platform/render/world_painter.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/render/world_painter.h"
 #include "tests/support/test_world.h"
 
 namespace oru::render {
