@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/aiml/bot.h"
+#include "platform/aiml/plain_xml_reader.h"
 #include "platform/aiml/user.h"
 #include "platform/aiml/xml_text.h"
 
@@ -44,7 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     User& user = *created.Value();
 
     pugi::xml_document document;
-    if (ParseXml(document, aiml, XmlKind::Aiml)) {
+    const bool parsed = static_cast<bool>(ParseXml(document, aiml, XmlKind::Aiml));
+    // The plain reader may refuse any text, but a tree it reads must be the one pugixml reads.
+    std::string plainText(aiml);
+    XmlTree plain;
+    if (ReadPlainXml(plainText.data(), plainText.size(), plain)) {
+        XmlTree reference;
+        reference.Assign(document);
+        if (!parsed || plain.Describe() != reference.Describe()) std::abort();
+    }
+    // Loading takes the plain reader's road, or pugixml's where it refuses.
+    (void)bot->LoadAimlText(aiml, "fuzz.aiml");
+    if (parsed) {
         (void)bot->LoadAiml(document, "fuzz.aiml");
         // The same document through the settings and splitter loaders.
         SettingsMap map;

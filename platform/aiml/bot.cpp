@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <system_error>
 
+#include "platform/aiml/plain_xml_reader.h"
 #include "platform/aiml/template_compiler.h"
 #include "platform/aiml/template_evaluator.h"
 #include "platform/aiml/text_util.h"
@@ -139,6 +140,11 @@ std::chrono::milliseconds Bot::Timeout() const {
 // ---- Knowledge
 
 Status Bot::LoadAimlText(std::string_view text, std::string_view name) {
+    // Most knowledge is plain XML that the plain reader takes in one pass; pugixml reads the rest from the
+    // untouched text and names what is wrong with it.
+    std::string buffer(text);
+    XmlTree tree;
+    if (ReadPlainXml(buffer.data(), buffer.size(), tree)) return LoadTree(tree, name);
     pugi::xml_document document;
     if (Status parsed = ParseXml(document, text, XmlKind::Aiml); !parsed)
         return Status::Error(std::string(name) + ": " + parsed.Message());
@@ -146,21 +152,42 @@ Status Bot::LoadAimlText(std::string_view text, std::string_view name) {
 }
 
 Status Bot::LoadAiml(const pugi::xml_document& document, std::string_view name) {
-    const pugi::xml_node root = document.document_element();
+    XmlTree tree;
+    tree.Assign(document);
+    return LoadTree(tree, name);
+}
+
+Status Bot::LoadAimlFile(const std::filesystem::path& file, std::string& buffer, XmlTree& tree) {
+    if (Status read = ReadTextFileInto(file, buffer); !read) return read;
+    if (ReadPlainXml(buffer.data(), buffer.size(), tree)) return LoadTree(tree, PathText(file));
+    // The plain reader may have decoded part of the buffer in place: pugixml gets the file as it is.
+    if (Status read = ReadTextFileInto(file, buffer); !read) return read;
+    pugi::xml_document document;
+    // Parsed in place: the buffer outlives the document and the tree taken from it.
+    const pugi::xml_parse_result result = document.load_buffer_inplace(
+        buffer.data(), buffer.size(), ParseOptions(XmlKind::Aiml), pugi::encoding_auto);
+    if (!result) {
+        return Status::Error(PathText(file) + ": " + result.description() + " at offset " +
+                             std::to_string(result.offset));
+    }
+    tree.Assign(document);
+    return LoadTree(tree, PathText(file));
+}
+
+Status Bot::LoadTree(const XmlTree& tree, std::string_view name) {
+    const XmlNode root = tree.Root();
     if (!root) return {};
     const AimlNames names(root);
     std::size_t position = 0;
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
+    for (XmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
+        if (!child.IsElement()) continue;
         const std::string_view local = names.LocalName(child);
         if (local == "category") {
             if (Status loaded = LoadCategory(child, "*", names, name, ++position); !loaded) return loaded;
         } else if (local == "topic") {
-            const std::string topic = child.attribute("name").value();
-            for (pugi::xml_node category = child.first_child(); category;
-                 category = category.next_sibling()) {
-                if (category.type() != pugi::node_element || names.LocalName(category) != "category")
-                    continue;
+            const std::string_view topic = child.AttributeValue("name");
+            for (XmlNode category = child.FirstChild(); category; category = category.NextSibling()) {
+                if (!category.IsElement() || names.LocalName(category) != "category") continue;
                 if (Status loaded = LoadCategory(category, topic, names, name, ++position); !loaded)
                     return loaded;
             }
@@ -169,13 +196,13 @@ Status Bot::LoadAiml(const pugi::xml_document& document, std::string_view name) 
     return {};
 }
 
-void Bot::AppendPatternWords(pugi::xml_node element, const AimlNames& names) {
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            AppendFittedWords(child.value());
-        } else if (child.type() == pugi::node_element && names.LocalName(child) == "bot") {
+void Bot::AppendPatternWords(XmlNode element, const AimlNames& names) {
+    for (XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
+        if (child.IsText()) {
+            AppendFittedWords(child.Text());
+        } else if (child.IsElement() && names.LocalName(child) == "bot") {
             // Patterns may name a bot property; it is fixed at load time.
-            AppendFittedWords(globalSettings_.Get(child.attribute("name").value()));
+            AppendFittedWords(globalSettings_.Get(child.AttributeValue("name")));
         }
     }
 }
@@ -227,17 +254,17 @@ bool Bot::AppendAsciiWords(std::string_view text) {
     return true;
 }
 
-Status Bot::LoadCategory(pugi::xml_node category, std::string_view topic, const AimlNames& names,
+Status Bot::LoadCategory(XmlNode category, std::string_view topic, const AimlNames& names,
                          std::string_view documentName, std::size_t position) {
-    pugi::xml_node pattern, templ, thatElement, topicElement;
-    for (pugi::xml_node child = category.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
+    XmlNode pattern, templ, thatElement, topicElement;
+    for (XmlNode child = category.FirstChild(); child; child = child.NextSibling()) {
+        if (!child.IsElement()) continue;
         const std::string_view local = names.LocalName(child);
-        pugi::xml_node* slot = local == "pattern"    ? &pattern
-                               : local == "template" ? &templ
-                               : local == "that"     ? &thatElement
-                               : local == "topic"    ? &topicElement
-                                                     : nullptr;
+        XmlNode* slot = local == "pattern"    ? &pattern
+                        : local == "template" ? &templ
+                        : local == "that"     ? &thatElement
+                        : local == "topic"    ? &topicElement
+                                              : nullptr;
         if (slot && !*slot) *slot = child;
     }
     if (!pattern || !templ) {
@@ -338,20 +365,11 @@ Status Bot::LoadAimlFromFiles() {
     graphmaster_.Reserve(bytes / 40);
     templates_.nodes.reserve(templates_.nodes.size() + bytes / 30);
     templates_.text.reserve(templates_.text.size() + bytes / 3);
-    // One buffer for every file: it grows to the largest and is not reallocated for each.
+    // One buffer and one tree for every file: they grow to the largest and are not reallocated for each.
     std::string buffer;
-    for (const std::filesystem::path& file : files) {
-        if (Status read = ReadTextFileInto(file, buffer); !read) return read;
-        pugi::xml_document document;
-        // Parsed in place: the buffer outlives the document.
-        const pugi::xml_parse_result result = document.load_buffer_inplace(
-            buffer.data(), buffer.size(), ParseOptions(XmlKind::Aiml), pugi::encoding_auto);
-        if (!result) {
-            return Status::Error(PathText(file) + ": " + result.description() + " at offset " +
-                                 std::to_string(result.offset));
-        }
-        if (Status loaded = LoadAiml(document, PathText(file)); !loaded) return loaded;
-    }
+    XmlTree tree;
+    for (const std::filesystem::path& file : files)
+        if (Status loaded = LoadAimlFile(file, buffer, tree); !loaded) return loaded;
     return {};
 }
 
@@ -376,10 +394,9 @@ void Bot::LearnFile(std::string_view request) {
             "<learn> refused: \"" + std::string(name) + "\" is not an AIML file in the AIML folder");
         return;
     }
-    pugi::xml_document document;
-    Status loaded = ParseXmlFile(document, target, XmlKind::Aiml);
-    if (loaded) loaded = LoadAiml(document, PathText(target));
-    if (!loaded) {
+    std::string buffer;
+    XmlTree tree;
+    if (Status loaded = LoadAimlFile(target, buffer, tree); !loaded) {
         Log(SinkLevel::Warning, "<learn> failed: " + loaded.Message());
         return;
     }

@@ -18,12 +18,12 @@
 #include "platform/aiml/settings_map.h"
 #include "platform/aiml/template_store.h"
 #include "platform/aiml/word_table.h"
+#include "platform/aiml/xml_tree.h"
 #include "platform/base/log_sink.h"
 #include "platform/base/result.h"
 
 namespace pugi {
 class xml_document;
-class xml_node;
 }  // namespace pugi
 
 namespace oru::aiml {
@@ -120,11 +120,14 @@ class Bot {
     friend class TemplateEvaluator;
 
     void Log(SinkLevel level, std::string_view text) const;
-    Status LoadCategory(pugi::xml_node category, std::string_view topic, const AimlNames& names,
+    Status LoadTree(const XmlTree& tree, std::string_view name);
+    // Reads and loads one AIML file; buffer and tree are the caller's, reused from file to file.
+    Status LoadAimlFile(const std::filesystem::path& file, std::string& buffer, XmlTree& tree);
+    Status LoadCategory(XmlNode category, std::string_view topic, const AimlNames& names,
                         std::string_view documentName, std::size_t position);
     // Appends the fitted words of a pattern, <that> or topic element (its text and the values of its
     // <bot> elements) to pathScratch_; "*" and "_" are words of their own.
-    void AppendPatternWords(pugi::xml_node element, const AimlNames& names);
+    void AppendPatternWords(XmlNode element, const AimlNames& names);
     void AppendFittedWords(std::string_view text);
     // The fast road for ASCII text; false (with words appended that the caller takes back) at the first
     // byte beyond ASCII.

@@ -2,7 +2,6 @@
 #include "platform/aiml/template_compiler.h"
 
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -66,17 +65,18 @@ std::uint32_t ParseIndex(std::string_view text) {
 
 // Runs of whitespace become one blank; a blank at either edge stays, since it separates this text
 // from the element beside it. Written straight into the store.
-TextRef StoreCollapsed(TemplateStore& store, const char* text) {
+TextRef StoreCollapsed(TemplateStore& store, std::string_view text) {
     const std::size_t start = store.text.size();
-    const char* at = text;
-    while (*at != '\0') {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
         if (IsAsciiSpace(*at)) {
             store.text.push_back(' ');
-            while (IsAsciiSpace(*at)) ++at;
+            while (at < end && IsAsciiSpace(*at)) ++at;
             continue;
         }
         const char* run = at;
-        while (*at != '\0' && !IsAsciiSpace(*at)) ++at;
+        while (at < end && !IsAsciiSpace(*at)) ++at;
         store.text.append(run, static_cast<std::size_t>(at - run));
     }
     return TextRef{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(store.text.size() - start)};
@@ -84,28 +84,26 @@ TextRef StoreCollapsed(TemplateStore& store, const char* text) {
 
 }  // namespace
 
-AimlNames::AimlNames(pugi::xml_node documentElement) {
-    std::string_view name = documentElement.name();
+AimlNames::AimlNames(XmlNode documentElement) {
+    std::string_view name = documentElement.Name();
     const std::size_t colon = name.find(':');
     if (colon == std::string_view::npos) return;
     std::string_view prefix = name.substr(0, colon);
     std::string declaration = "xmlns:" + std::string(prefix);
     // A prefixed document element is AIML only when its prefix is bound to the AIML namespace.
-    if (IsAimlNamespace(documentElement.attribute(declaration.c_str()).value()))
-        prefix_ = std::string(prefix) + ":";
+    if (IsAimlNamespace(documentElement.AttributeValue(declaration))) prefix_ = std::string(prefix) + ":";
 }
 
-std::string_view AimlNames::LocalName(pugi::xml_node element) const {
-    const char* name = element.name();
+std::string_view AimlNames::LocalName(XmlNode element) const {
+    std::string_view local = element.Name();
     if (!prefix_.empty()) {
-        if (std::strncmp(name, prefix_.c_str(), prefix_.size()) != 0) return {};
-        name += prefix_.size();
+        if (local.substr(0, prefix_.size()) != prefix_) return {};
+        local.remove_prefix(prefix_.size());
     }
-    const std::string_view local(name);
     if (local.find(':') != std::string_view::npos) return {};
     // Most elements have no attribute at all: no need to look for a namespace among them.
-    if (element.first_attribute()) {
-        if (pugi::xml_attribute ns = element.attribute("xmlns"); ns && !IsAimlNamespace(ns.value()))
+    if (element.HasAttributes()) {
+        if (const XmlTree::Attribute* ns = element.FindAttribute("xmlns"); ns && !IsAimlNamespace(ns->value))
             return {};
     }
     return local;
@@ -117,7 +115,7 @@ std::uint32_t TemplateCompiler::NewNode(TemplateKind kind) {
     return static_cast<std::uint32_t>(store_.nodes.size() - 1);
 }
 
-Result<std::uint32_t> TemplateCompiler::Compile(pugi::xml_node templateElement) {
+Result<std::uint32_t> TemplateCompiler::Compile(XmlNode templateElement) {
     error_.clear();
     const std::size_t mark = store_.nodes.size();
     const std::size_t textMark = store_.text.size();
@@ -139,14 +137,12 @@ Result<std::uint32_t> TemplateCompiler::Compile(pugi::xml_node templateElement) 
     return root;
 }
 
-std::uint32_t TemplateCompiler::CompileChildren(pugi::xml_node element, int depth, bool onlyListItems,
+std::uint32_t TemplateCompiler::CompileChildren(XmlNode element, int depth, bool onlyListItems,
                                                 std::uint32_t& count) {
     std::uint32_t first = TemplateNode::kNone;
     std::uint32_t last = TemplateNode::kNone;
-    for (pugi::xml_node child = element.first_child(); child && error_.empty();
-         child = child.next_sibling()) {
-        if (onlyListItems && (child.type() != pugi::node_element || names_.LocalName(child) != "li"))
-            continue;
+    for (XmlNode child = element.FirstChild(); child && error_.empty(); child = child.NextSibling()) {
+        if (onlyListItems && (!child.IsElement() || names_.LocalName(child) != "li")) continue;
         const std::uint32_t compiled = CompileNode(child, depth + 1);
         if (compiled == TemplateNode::kNone) continue;
         if (last == TemplateNode::kNone)
@@ -165,11 +161,10 @@ bool TemplateCompiler::TooDeep(int depth) {
     return true;
 }
 
-void TemplateCompiler::CompileRandomItems(std::uint32_t random, pugi::xml_node element, int depth) {
+void TemplateCompiler::CompileRandomItems(std::uint32_t random, XmlNode element, int depth) {
     std::uint32_t last = TemplateNode::kNone;
-    for (pugi::xml_node child = element.first_child(); child && error_.empty();
-         child = child.next_sibling()) {
-        if (child.type() != pugi::node_element || names_.LocalName(child) != "li") continue;
+    for (XmlNode child = element.FirstChild(); child && error_.empty(); child = child.NextSibling()) {
+        if (!child.IsElement() || names_.LocalName(child) != "li") continue;
         if (TooDeep(depth + 1)) return;
         // Choosing an item evaluates its content, so an item of one node needs no <li> node around it.
         std::uint32_t count = 0;
@@ -187,25 +182,24 @@ void TemplateCompiler::CompileRandomItems(std::uint32_t random, pugi::xml_node e
     }
 }
 
-void TemplateCompiler::CompileChildrenOf(std::uint32_t parent, pugi::xml_node element, int depth,
+void TemplateCompiler::CompileChildrenOf(std::uint32_t parent, XmlNode element, int depth,
                                          bool onlyListItems) {
     std::uint32_t count = 0;
     const std::uint32_t first = CompileChildren(element, depth, onlyListItems, count);
     store_.nodes[parent].firstChild = first;
 }
 
-std::uint32_t TemplateCompiler::CompileNode(pugi::xml_node node, int depth) {
+std::uint32_t TemplateCompiler::CompileNode(XmlNode node, int depth) {
     if (TooDeep(depth)) return TemplateNode::kNone;
-    switch (node.type()) {
-        case pugi::node_pcdata:
-        case pugi::node_cdata: {
-            const TextRef text = StoreCollapsed(store_, node.value());
+    switch (node.Kind()) {
+        case XmlTree::Kind::Text: {
+            const TextRef text = StoreCollapsed(store_, node.Text());
             if (text.empty()) return TemplateNode::kNone;
             const std::uint32_t index = NewNode(TemplateKind::Text);
             store_.nodes[index].text = text;
             return index;
         }
-        case pugi::node_element: {
+        case XmlTree::Kind::Element: {
             std::string_view local = names_.LocalName(node);
             if (local.empty()) return ForeignNode(node, depth);
             return CompileElement(node, local, depth);
@@ -215,29 +209,29 @@ std::uint32_t TemplateCompiler::CompileNode(pugi::xml_node node, int depth) {
     }
 }
 
-std::uint32_t TemplateCompiler::ForeignNode(pugi::xml_node element, int depth) {
+std::uint32_t TemplateCompiler::ForeignNode(XmlNode element, int depth) {
     const std::uint32_t index = NewNode(TemplateKind::Foreign);
-    std::string start = "<" + std::string(element.name());
-    for (pugi::xml_attribute attribute : element.attributes()) {
+    std::string start = "<" + std::string(element.Name());
+    for (const XmlTree::Attribute& attribute : element.Attributes()) {
         start += ' ';
-        start += attribute.name();
+        start += attribute.name;
         start += "=\"";
-        AppendXmlAttribute(start, attribute.value());
+        AppendXmlAttribute(start, attribute.value);
         start += '"';
     }
-    if (!element.first_child()) {
+    if (!element.FirstChild()) {
         start += "/>";
         store_.nodes[index].text = store_.Store(start);
         return index;
     }
     start += '>';
     store_.nodes[index].text = store_.Store(start);
-    store_.nodes[index].value = store_.Store("</" + std::string(element.name()) + ">");
+    store_.nodes[index].value = store_.Store("</" + std::string(element.Name()) + ">");
     CompileChildrenOf(index, element, depth, false);
     return index;
 }
 
-std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::string_view local, int depth) {
+std::uint32_t TemplateCompiler::CompileElement(XmlNode element, std::string_view local, int depth) {
     TemplateKind kind = TemplateKind::Foreign;
     bool known = false;
     for (const KindName& entry : kKinds) {
@@ -250,11 +244,13 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
     // Unknown elements (HTML written without a namespace, later AIML versions) pass through.
     if (!known) return ForeignNode(element, depth);
 
-    auto storeUpper = [&](const char* text) { return store_.Store(UpperAscii(Trim(text))); };
-    auto storePattern = [&](const char* text) { return store_.Store(FitPattern(text)); };
+    auto storeUpper = [&](std::string_view text) { return store_.Store(UpperAscii(Trim(text))); };
+    auto storePattern = [&](std::string_view text) { return store_.Store(FitPattern(text)); };
 
-    const pugi::xml_attribute nameAttribute = element.attribute("name");
-    const pugi::xml_attribute valueAttribute = element.attribute("value");
+    const XmlTree::Attribute* const nameAttribute = element.FindAttribute("name");
+    const XmlTree::Attribute* const valueAttribute = element.FindAttribute("value");
+    const std::string_view name = nameAttribute ? nameAttribute->value : std::string_view{};
+    const std::string_view value = valueAttribute ? valueAttribute->value : std::string_view{};
     if (kind == TemplateKind::ConditionMulti && nameAttribute) {
         kind = valueAttribute ? TemplateKind::ConditionBlock : TemplateKind::ConditionSingle;
     }
@@ -265,10 +261,10 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
         case TemplateKind::ThatStar:
         case TemplateKind::TopicStar:
         case TemplateKind::Input:
-            store_.nodes[index].SetIndices(ParseIndex(element.attribute("index").value()), 1);
+            store_.nodes[index].SetIndices(ParseIndex(element.AttributeValue("index")), 1);
             return index;
         case TemplateKind::That: {
-            std::string_view text = element.attribute("index").value();
+            std::string_view text = element.AttributeValue("index");
             const std::size_t comma = text.find(',');
             store_.nodes[index].SetIndices(
                 ParseIndex(text.substr(0, comma)),
@@ -277,13 +273,13 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
         }
         case TemplateKind::Get:
         case TemplateKind::Bot:
-            store_.nodes[index].text = storeUpper(nameAttribute.value());
+            store_.nodes[index].text = storeUpper(name);
             return index;
         case TemplateKind::Set:
-            store_.nodes[index].text = storeUpper(nameAttribute.value());
+            store_.nodes[index].text = storeUpper(name);
             break;
         case TemplateKind::Date:
-            store_.nodes[index].text = store_.Store(element.attribute("format").value());
+            store_.nodes[index].text = store_.Store(element.AttributeValue("format"));
             return index;
         case TemplateKind::Sr:
         case TemplateKind::Id:
@@ -291,11 +287,11 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
         case TemplateKind::Version:
             return index;
         case TemplateKind::ConditionBlock:
-            store_.nodes[index].text = storeUpper(nameAttribute.value());
-            store_.nodes[index].value = storePattern(valueAttribute.value());
+            store_.nodes[index].text = storeUpper(name);
+            store_.nodes[index].value = storePattern(value);
             break;
         case TemplateKind::ConditionSingle:
-            store_.nodes[index].text = storeUpper(nameAttribute.value());
+            store_.nodes[index].text = storeUpper(name);
             CompileChildrenOf(index, element, depth, true);
             return index;
         case TemplateKind::ConditionMulti:
@@ -305,9 +301,9 @@ std::uint32_t TemplateCompiler::CompileElement(pugi::xml_node element, std::stri
             CompileRandomItems(index, element, depth);
             return index;
         case TemplateKind::Li:
-            if (nameAttribute) store_.nodes[index].text = storeUpper(nameAttribute.value());
+            if (nameAttribute) store_.nodes[index].text = storeUpper(name);
             if (valueAttribute) {
-                store_.nodes[index].value = storePattern(valueAttribute.value());
+                store_.nodes[index].value = storePattern(value);
                 store_.nodes[index].flags |= TemplateNode::kHasValue;
             }
             break;
