@@ -81,12 +81,14 @@ Animation& ShapeClips(GameObject& o, float lift, Vec3 spinAxis, float grow) {
 // buttons that play their clips. The camera sits so that the plane z = 0 is the canvas, pixel for pixel.
 void BuildDecorations(SceneBuild& build) {
     Scene& scene = build.scene();
+    const Engine& engine = Engine::Current();
+    const Vec2 screen{static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
     GameObject& eye = scene.CreateObject("Main Camera");
-    eye.transform.localPosition = {270, 480, -1000};
     auto& camera = eye.AddComponent<Camera>();
     camera.isMain = true;
     camera.focalLength = 1000;
-    camera.viewportSize = {540, 960};
+    camera.viewportSize = screen;
+    eye.transform.localPosition = {screen.x / 2, screen.y / 2, -camera.focalLength};
 
     Cube(scene, "RotationCube", {270, 360, 0}, {25, 35, 0}, 170).AddComponent<RotationCube>();
 
