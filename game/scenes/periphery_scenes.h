@@ -12,6 +12,7 @@ namespace oru::game {
 
 inline constexpr std::string_view kChatPCScene = "ChatbotPC";
 inline constexpr std::string_view kWebSpeechScene = "GoogleTextToSpeech";
+inline constexpr std::string_view kDecorationsScene = "Decorations";
 
 void RegisterPeripheryScenes(Engine& engine);
 

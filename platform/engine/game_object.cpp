@@ -164,6 +164,38 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+void VisitActive(const std::vector<std::unique_ptr<GameObject>>& list,
+                 const std::function<void(GameObject&)>& f) {
+    for (const auto& o : list) {
+        if (!o->activeSelf()) continue;
+        f(*o);
+        VisitActive(o->children(), f);
+    }
+}
+}  // namespace
+
+void GameObject::ForEachActive(const std::function<void(GameObject&)>& f) {
+    auto* e = Engine::TryCurrent();
+    if (!e) return;
+    for (Scene* s : e->OpenScenes()) VisitActive(s->roots(), f);
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        const Transform& t = o->transform;
+        p = t.localPosition + t.localRotation.Rotate(ScaleEach(p, t.localScale));
+    }
+    return p;
+}
+
+Quaternion GameObject::WorldRotation() const {
+    Quaternion q = transform.localRotation;
+    for (const GameObject* o = parent_; o; o = o->parent_) q = o->transform.localRotation * q;
+    return q;
+}
+
 GameObject& GameObject::Create(std::string name) {
     Scene* s = Engine::Current().ActiveScene();
     if (!s) s = &Engine::Current().PersistentScene();

@@ -1,6 +1,7 @@
 // Scene objects: name, active flags, parent and ordered children, components, placement.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/quaternion.h"
 #include "platform/engine/types.h"
 
 namespace oru {
@@ -55,12 +57,21 @@ class Lookup {
     std::size_t childIndex_ = 0;
 };
 
-// Placement in the world (for the character and decorations).
+// Placement in the world (for the character and decorations), relative to the parent object. The
+// orientation is kept as a quaternion; Euler angles follow the convention of quaternion.h (degrees,
+// turned about z, then x, then y).
 struct Transform {
     Vec3 localPosition;
-    Vec3 localEuler;  // degrees about x, y, z
+    Quaternion localRotation;
     Vec3 localScale{1, 1, 1};
-    void Rotate(Vec3 eulerDegrees) { localEuler = localEuler + eulerDegrees; }
+
+    Vec3 localEulerAngles() const { return localRotation.ToEuler(); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quaternion::Euler(degrees); }
+    // Turns the object about its own axes by these Euler angles (the turn follows the orientation it
+    // has, so a spin about its own x stays about that axis however it is turned).
+    void Rotate(Vec3 eulerDegrees) {
+        localRotation = (localRotation * Quaternion::Euler(eulerDegrees)).Normalized();
+    }
 };
 
 // Placement on a canvas: anchors are fractions of the parent's rectangle (0,0 top-left), offsets are
@@ -142,6 +153,24 @@ class GameObject : public Object {
 
     // Active object by name in the open scenes (the persistent one included), or null.
     static GameObject* Find(std::string_view name);
+    // Calls f on every object active in the hierarchy of the open scenes (the persistent one first),
+    // parents before their children.
+    static void ForEachActive(const std::function<void(GameObject&)>& f);
+    // The live components of type T on active objects of the open scenes, in that order.
+    template <class T>
+    static std::vector<T*> FindAllActive() {
+        std::vector<T*> found;
+        ForEachActive([&found](GameObject& o) {
+            for (const auto& c : o.components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && Object::IsLive(t->Id())) found.push_back(t);
+        });
+        return found;
+    }
+
+    // Placement in the world, through the parents' transforms.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 WorldPosition() const { return TransformPoint({}); }
+    Quaternion WorldRotation() const;
     // A new root object in the active scene.
     static GameObject& Create(std::string name);
     // A copy of a template object, its components and children, placed last under parent (or at the

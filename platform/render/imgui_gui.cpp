@@ -7,6 +7,9 @@
 #include "imgui_stdlib.h"
 
 namespace oru::render {
+namespace {
+constexpr float kLayoutButtonMinWidth = 120;
+}  // namespace
 
 void ImguiGui::BeginPass() {
     open_ = false;
@@ -55,7 +58,13 @@ bool ImguiGui::Button(std::string_view label) {
 bool ImguiGui::LayoutButton(std::string_view label) {
     EnsureWindow();
     ImGui::PushID(++ids_);
-    const bool pressed = ImGui::Button(std::string(label).c_str(), ImVec2(-FLT_MIN, 0));
+    // The group's width, but never narrower than the label: in a window that sizes itself to its
+    // content a width taken only from the window would shrink it to nothing.
+    const std::string text(label);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float fit = ImGui::CalcTextSize(text.c_str(), nullptr, true).x + style.FramePadding.x * 2;
+    const float width = std::max({ImGui::GetContentRegionAvail().x, fit, kLayoutButtonMinWidth});
+    const bool pressed = ImGui::Button(text.c_str(), ImVec2(width, 0));
     ImGui::PopID();
     return pressed;
 }

@@ -450,8 +450,16 @@ void UiPainter::PaintPolylines(ImDrawList& list) {
     std::vector<ImVec2> pts;
     for (const Pending& p : polylines_) {
         pts.clear();
-        for (const Vec2& v : p.line->points)
-            pts.push_back({p.lb.offset.x + v.x * p.lb.scale, p.lb.offset.y + v.y * p.lb.scale});
+        // A point where the last one is (a pen held still) would give the stroke no direction there,
+        // and ImGui draws spikes at such a joint.
+        for (const Vec2& v : p.line->points) {
+            const ImVec2 q{p.lb.offset.x + v.x * p.lb.scale, p.lb.offset.y + v.y * p.lb.scale};
+            if (!pts.empty() && std::fabs(pts.back().x - q.x) < 0.01f &&
+                std::fabs(pts.back().y - q.y) < 0.01f)
+                continue;
+            pts.push_back(q);
+        }
+        if (pts.size() < 2) continue;
         const float w = std::max(1.0f, p.line->width * p.lb.scale);
         const ImU32 col = ToImColor(p.line->color);
         list.AddPolyline(pts.data(), static_cast<int>(pts.size()), col, 0, w);

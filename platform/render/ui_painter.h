@@ -58,8 +58,12 @@ class UiPainter {
 
     // Draws one canvas tree; its open drop-down list goes on top of it.
     void PaintCanvas(ImDrawList& list, GameObject& root, const Letterbox& lb);
-    // The pointer lines met while drawing, over the UI.
+    // The pointer lines met while drawing and those queued, over the UI.
     void PaintPolylines(ImDrawList& list);
+    // A line outside every canvas, drawn by PaintPolylines in the canvas pixels of lb.
+    void QueuePolyline(const Polyline& line, const Letterbox& lb) {
+        if (line.points.size() > 1) polylines_.push_back({&line, lb});
+    }
     void BeginFrame();
     const PaintStats& Stats() const { return stats_; }
     const FieldLook& Field() const { return field_; }

@@ -24,6 +24,7 @@
 #include "platform/render/sprite_cache.h"
 #include "platform/render/ui_painter.h"
 #include "platform/render/ui_walk.h"
+#include "platform/render/world_painter.h"
 
 namespace oru::render {
 namespace {
@@ -65,6 +66,7 @@ struct Window::Impl {
     std::unique_ptr<SpriteCache> sprites;
     FieldEditor editor;
     ImguiGui gui;
+    std::size_t worldFaces = 0;  // cube faces drawn in the last frame
 
     // What the window showed last, drawn again while a frame is held up; null where the renderer
     // cannot draw into a texture (then a held frame only answers the window system).
@@ -243,6 +245,8 @@ struct Window::Impl {
                            ImVec2(main.offset.x + main.canvasSize.x * main.scale,
                                   main.offset.y + main.canvasSize.y * main.scale),
                            ToImColor(painter->Colors().canvas));
+        // The world lies under every canvas, as the view behind the UI.
+        worldFaces = PaintWorld(back, main);
         // Canvases above the focused field's go over ImGui's editor window, so an overlay still covers it.
         int editorOrder = 0;
         bool hasEditor = false;
@@ -256,6 +260,8 @@ struct Window::Impl {
             ImDrawList& list = hasEditor && c->sortOrder > editorOrder ? front : back;
             painter->PaintCanvas(list, *root, router.LetterboxFor(*c));
         }
+        for (Polyline* line : GameObject::FindAllActive<Polyline>())
+            if (line->Owner() && !CanvasOf(*line->Owner())) painter->QueuePolyline(*line, main);
         painter->PaintPolylines(back);
     }
 };
@@ -463,7 +469,7 @@ bool Window::HasGlyphs(std::string_view text) const {
 
 DrawCounts Window::LastFrameCounts() const {
     const PaintStats& s = impl_->painter->Stats();
-    return {s.objects, s.texts, s.lines, s.laidOut};
+    return {s.objects, s.texts, s.lines, s.laidOut, impl_->worldFaces};
 }
 
 bool Window::DebugWindowShown() const {

@@ -35,7 +35,8 @@ struct DrawCounts {
     std::size_t objects = 0;
     std::size_t texts = 0;
     std::size_t lines = 0;
-    std::size_t laidOut = 0;  // texts whose lines were broken anew in the frame (a change, a new width)
+    std::size_t laidOut = 0;     // texts whose lines were broken anew in the frame (a change, a new width)
+    std::size_t worldFaces = 0;  // cube faces drawn through the main camera
 };
 
 // True when SDL settled on a driver without a screen ("offscreen", "dummy") that nobody asked for in

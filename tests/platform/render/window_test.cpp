@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/engine/camera.h"
+#include "platform/engine/cube_renderer.h"
 #include "platform/engine/gui/gui.h"
 #include "platform/engine/ui/vector_art.h"
 #include "tests/platform/render/window_fixture.h"
@@ -291,6 +293,51 @@ TEST_F(WindowTest, VectorArtFillsConcaveShapesEllipsesAndCurvesInItsAspectBox) {
     EXPECT_TRUE(Near(png.At(70 + 280, 280), Color::Rgb(0x64B5F6)));  // the ellipse
     EXPECT_TRUE(Near(png.At(30, 200), Color::Rgb(0xFFFFFF)));        // left of the box
     EXPECT_TRUE(Near(png.At(270, 600), Color::Rgb(0x388E3C)));       // the pen line
+}
+
+TEST_F(WindowTest, TheWorldIsDrawnThroughTheMainCameraUnderTheCanvasesWithItsLinesOverThem) {
+    GameObject& cam = scene_->CreateObject("Main Camera");
+    cam.transform.localPosition = {270, 480, -1000};
+    cam.AddComponent<Camera>().isMain = true;
+    GameObject& cube = scene_->CreateObject("Cube");
+    cube.transform.localPosition = {270, 300, 0};
+    auto& body = cube.AddComponent<CubeRenderer>();
+    body.size = 200;
+    body.SetColor(Color::Rgb(0x4060C0));
+    body.faceColors[CubeRenderer::Right] = Color::Rgb(0xC04040);
+    GameObject& pen = scene_->CreateObject("Pen");  // outside every canvas
+    auto& line = pen.AddComponent<Polyline>();
+    line.points = {{20, 700}, {20, 700}, {520, 700}, {520, 700}};  // held still at both ends
+    line.width = 10;
+    line.color = Color::Rgb(0x388E3C);
+    GameObject& canvas = MakeCanvas();
+    MakeImage(canvas, "Strip", {0, 650, 540, 100}, Color::Rgb(0xFFFFFF));   // under the line
+    MakeImage(canvas, "Corner", {330, 200, 60, 60}, Color::Rgb(0xFFFFFF));  // over the cube
+    Frames(2);
+    EXPECT_EQ(window_->LastFrameCounts().worldFaces, 2u);  // above the eye: its front and underside
+    const auto path = world_.dataDir() / "world.png";
+    ASSERT_TRUE(window_->SaveScreenshot(path));
+    Png png = Load(path);
+    const Color front = png.At(270, 300);
+    EXPECT_GT(front.b, front.r + 0.2f);  // the blue front face, shaded
+    EXPECT_FALSE(Near(front, Color::Rgb(0x4060C0), 0.01f));
+    EXPECT_TRUE(Near(png.At(360, 230), Color::Rgb(0xFFFFFF)));  // the canvas covers the world
+    EXPECT_TRUE(Near(png.At(270, 700), Color::Rgb(0x388E3C)));  // the line goes over the canvas
+    for (int x : {22, 30, 40, 500, 510, 518})  // a plain stroke, no spikes where a point repeats
+        EXPECT_TRUE(Near(png.At(x, 690), Color::Rgb(0xFFFFFF))) << x;
+
+    // Turned a little about its own y: the red right face comes round into view.
+    cube.transform.Rotate({0, 30, 0});
+    Frames(1);
+    EXPECT_EQ(window_->LastFrameCounts().worldFaces, 3u);
+    ASSERT_TRUE(window_->SaveScreenshot(path));
+    png = Load(path);
+    const Color right = png.At(350, 300);
+    EXPECT_GT(right.r, right.b + 0.2f);
+    // Without a main camera the world is not drawn.
+    cam.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(window_->LastFrameCounts().worldFaces, 0u);
 }
 
 class SpriteWindowTest : public WindowTest {
