@@ -12,6 +12,10 @@ void XmlTree::Clear() {
     root_ = kNone;
 }
 
+void XmlTree::Grow() {
+    nodes_.reserve(nodes_.capacity() < 64 ? 64 : nodes_.capacity() * 2);
+}
+
 std::string XmlTree::Describe() const {
     std::string out;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // node, depth

@@ -56,6 +56,9 @@ class XmlTree {
     }
 
   private:
+    // Called before the vector would regrow inside push_back, so that Add stays small enough to inline.
+    void Grow();
+
     std::vector<Node> nodes_;
     std::vector<Attribute> attributes_;
     std::uint32_t root_ = kNone;
@@ -98,6 +101,8 @@ class XmlNode {
 
 inline std::uint32_t XmlTree::Add(std::uint32_t parent, std::uint32_t lastChild, Kind kind,
                                   std::string_view text) {
+    if (nodes_.size() == nodes_.capacity()) [[unlikely]]
+        Grow();
     const auto index = static_cast<std::uint32_t>(nodes_.size());
     nodes_.push_back(Node{text, kNone, kNone, static_cast<std::uint32_t>(attributes_.size()), 0, kind});
     if (lastChild != kNone)
