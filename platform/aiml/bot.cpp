@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <system_error>
 
+#include "platform/aiml/file_read_ahead.h"
 #include "platform/aiml/plain_xml_reader.h"
 #include "platform/aiml/template_compiler.h"
 #include "platform/aiml/template_evaluator.h"
@@ -155,23 +156,6 @@ Status Bot::LoadAiml(const pugi::xml_document& document, std::string_view name) 
     XmlTree tree;
     tree.Assign(document);
     return LoadTree(tree, name);
-}
-
-Status Bot::LoadAimlFile(const std::filesystem::path& file, std::string& buffer, XmlTree& tree) {
-    if (Status read = ReadTextFileInto(file, buffer); !read) return read;
-    if (ReadPlainXml(buffer.data(), buffer.size(), tree)) return LoadTree(tree, PathText(file));
-    // The plain reader may have decoded part of the buffer in place: pugixml gets the file as it is.
-    if (Status read = ReadTextFileInto(file, buffer); !read) return read;
-    pugi::xml_document document;
-    // Parsed in place: the buffer outlives the document and the tree taken from it.
-    const pugi::xml_parse_result result = document.load_buffer_inplace(
-        buffer.data(), buffer.size(), ParseOptions(XmlKind::Aiml), pugi::encoding_auto);
-    if (!result) {
-        return Status::Error(PathText(file) + ": " + result.description() + " at offset " +
-                             std::to_string(result.offset));
-    }
-    tree.Assign(document);
-    return LoadTree(tree, PathText(file));
 }
 
 Status Bot::LoadTree(const XmlTree& tree, std::string_view name) {
@@ -361,15 +345,28 @@ Status Bot::LoadAimlFromFiles() {
     // Generous shares of a typical knowledge base (a trie node per 40 bytes of AIML, a template node
     // per 30, template text a quarter): reserved room that is never used costs address space only.
     std::size_t bytes = 0;
-    for (const std::filesystem::path& file : files) bytes += std::filesystem::file_size(file, error);
+    std::size_t largest = 0;
+    for (const std::filesystem::path& file : files) {
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (error) continue;
+        bytes += size;
+        largest = std::max<std::size_t>(largest, size);
+    }
     graphmaster_.Reserve(bytes / 40);
     templates_.nodes.reserve(templates_.nodes.size() + bytes / 30);
     templates_.text.reserve(templates_.text.size() + bytes / 3);
-    // One buffer and one tree for every file: they grow to the largest and are not reallocated for each.
-    std::string buffer;
-    XmlTree tree;
-    for (const std::filesystem::path& file : files)
-        if (Status loaded = LoadAimlFile(file, buffer, tree); !loaded) return loaded;
+    // Reading a file into a tree is over a third of loading it, so a worker thread reads the next file
+    // while this thread loads each tree in name order, exactly as if it had read them itself: the first
+    // error in that order is the one returned, and the files after it are not loaded. This is the one
+    // thread besides the audio thread: it lives only inside this call (joined on every way out, an
+    // exception it meets is thrown here in its file's turn) and touches nothing but the file it holds.
+    AimlReadAhead reader(files, AimlReadAhead::WorkersFor(files.size()), largest);
+    for (const std::filesystem::path& file : files) {
+        Status read;
+        const AimlFileText& text = reader.Next(read);
+        if (!read) return read;
+        if (Status loaded = LoadTree(text.tree, PathText(file)); !loaded) return loaded;
+    }
     return {};
 }
 
@@ -394,9 +391,10 @@ void Bot::LearnFile(std::string_view request) {
             "<learn> refused: \"" + std::string(name) + "\" is not an AIML file in the AIML folder");
         return;
     }
-    std::string buffer;
-    XmlTree tree;
-    if (Status loaded = LoadAimlFile(target, buffer, tree); !loaded) {
+    AimlFileText text;
+    Status loaded = ReadAimlFile(target, text);
+    if (loaded) loaded = LoadTree(text.tree, PathText(target));
+    if (!loaded) {
         Log(SinkLevel::Warning, "<learn> failed: " + loaded.Message());
         return;
     }

@@ -121,8 +121,6 @@ class Bot {
 
     void Log(SinkLevel level, std::string_view text) const;
     Status LoadTree(const XmlTree& tree, std::string_view name);
-    // Reads and loads one AIML file; buffer and tree are the caller's, reused from file to file.
-    Status LoadAimlFile(const std::filesystem::path& file, std::string& buffer, XmlTree& tree);
     Status LoadCategory(XmlNode category, std::string_view topic, const AimlNames& names,
                         std::string_view documentName, std::size_t position);
     // Appends the fitted words of a pattern, <that> or topic element (its text and the values of its

@@ -37,6 +37,8 @@ class XmlTree {
     };
 
     void Clear();
+    // Room for this many nodes, so that a tree of up to that size is built without regrowing.
+    void Reserve(std::size_t nodes) { nodes_.reserve(nodes); }
     // The document element of a pugixml document and everything below it.
     void Assign(const pugi::xml_document& document);
 
