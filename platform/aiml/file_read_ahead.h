@@ -46,7 +46,8 @@ Status ReadAimlFile(const std::filesystem::path& file, AimlFileText& read);
 class AimlReadAhead {
   public:
     // largestFile: the size in bytes of the largest file, which every holder has room for from the start.
-    AimlReadAhead(std::span<const std::filesystem::path> files, std::size_t workers, std::size_t largestFile = 0);
+    AimlReadAhead(std::span<const std::filesystem::path> files, std::size_t workers,
+                  std::size_t largestFile = 0);
     ~AimlReadAhead();
     AimlReadAhead(const AimlReadAhead&) = delete;
     AimlReadAhead& operator=(const AimlReadAhead&) = delete;

@@ -44,8 +44,8 @@ TEST(FileReadAheadTest, HandsOutEveryFileInOrderAndStopsAtTheFirstBrokenOne) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, std::string>> broken;
-        bool vanished;     // file 7 is gone between listing and reading
-        int firstBroken;   // -1: every file reads
+        bool vanished;    // file 7 is gone between listing and reading
+        int firstBroken;  // -1: every file reads
     };
     const Case cases[] = {
         {"every file reads", {}, false, -1},
@@ -74,7 +74,8 @@ TEST(FileReadAheadTest, HandsOutEveryFileInOrderAndStopsAtTheFirstBrokenOne) {
                     EXPECT_EQ(status.Message(), expected) << c.what << ", workers " << workers;
                     break;
                 }
-                EXPECT_EQ(FirstPattern(text), "F" + std::to_string(handedOut)) << c.what << ", workers " << workers;
+                EXPECT_EQ(FirstPattern(text), "F" + std::to_string(handedOut))
+                    << c.what << ", workers " << workers;
             }
             EXPECT_EQ(handedOut, c.firstBroken < 0 ? 12 : c.firstBroken) << c.what << ", workers " << workers;
         }
@@ -95,7 +96,8 @@ TEST(FileReadAheadTest, ManyFilesLoadAsOneFileOfTheSameCategories) {
             questions.push_back(pattern + " now");
         }
         categories += Category("SAME", "file " + std::to_string(i));
-        categories += Category("HOP " + std::to_string(i), "<srai>Q" + std::to_string((i + 7) % 15) + " 3 x</srai>");
+        categories +=
+            Category("HOP " + std::to_string(i), "<srai>Q" + std::to_string((i + 7) % 15) + " 3 x</srai>");
         questions.push_back("hop " + std::to_string(i));
         all += categories;
         fileTexts.push_back(i == 5 ? "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Aiml(categories)
@@ -124,7 +126,8 @@ TEST(FileReadAheadTest, ManyFilesLoadAsOneFileOfTheSameCategories) {
     auto fileUser = std::move(User::Create("u", byFiles).Value());
     auto textUser = std::move(User::Create("u", byText).Value());
     for (const std::string& question : questions)
-        EXPECT_EQ(byFiles.Chat(question, *fileUser).output, byText.Chat(question, *textUser).output) << question;
+        EXPECT_EQ(byFiles.Chat(question, *fileUser).output, byText.Chat(question, *textUser).output)
+            << question;
     EXPECT_EQ(byFiles.Chat("same", *fileUser).output, "file 14");
 }
 
