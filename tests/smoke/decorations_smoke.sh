@@ -4,18 +4,11 @@
 # show the pen's line where the pointer went; the panel's Bounce button moves both shapes.
 # Usage: decorations_smoke.sh PATH/TO/oru   (ORU_SMOKE_KEEP=DIR keeps the pictures there)
 set -euo pipefail
-oru=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ORU_WORK="$work" ORU_BIN="$oru"
+. "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "$1"
 
-xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
-  set -euo pipefail
-  cd "$(dirname "$ORU_BIN")"
-  "$ORU_BIN" --scene Decorations --data-dir "$ORU_WORK/data" --language en \
-    --screenshot "$ORU_WORK/drawn.png" >"$ORU_WORK/log.txt" 2>&1 &
-  pid=$!
-  win=$(timeout 20 xdotool search --sync --name "^Oru$" | head -n 1)
+in_window '
+  open_oru --scene Decorations --data-dir "$ORU_WORK/data" --language en --screenshot "$ORU_WORK/drawn.png"
   sleep 1.5
   import -window "$win" "$ORU_WORK/turn1.png"
   sleep 0.7
@@ -36,8 +29,7 @@ xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
   sleep 0.25
   import -window "$win" "$ORU_WORK/bounce.png"
   sleep 1
-  kill -TERM "$pid"
-  wait "$pid"
+  stop_oru
 '
 if [ -n "${ORU_SMOKE_KEEP:-}" ]; then
   mkdir -p "$ORU_SMOKE_KEEP" && cp "$work"/turn1.png "$work"/turn2.png "$work"/bounce.png "$work"/drawn.png "$ORU_SMOKE_KEEP"/ 2>/dev/null || true
@@ -57,7 +49,7 @@ convert "$work/turn2.png" -crop 540x100+0+780 +repage "$work/o2.png"
 outside=$(compare -metric AE -fuzz 8% "$work/o1.png" "$work/o2.png" null: 2>&1 || true)
 awk -v n="$outside" 'BEGIN { exit !(n < 50) }' || { echo "the captures differ away from the cube ($outside pixels)"; exit 1; }
 # The line is the pen's rose (#E57FA3) across the strip y 800..840; before the drag there is none.
-rose() { convert "$1" -crop "$2" +repage -fuzz 10% -fill black +opaque "#E57FA3" -fill white -opaque "#E57FA3" -format "%[fx:mean]" info:; }
+rose() { colour_share "$1" "$2" "#E57FA3" 10%; }
 before=$(rose "$work/turn2.png" 540x40+0+800)
 after=$(rose "$work/drawn.png" 540x40+0+800)
 awk -v p="$before" 'BEGIN { exit !(p < 0.005) }' || { echo "rose in the strip before the drag ($before)"; exit 1; }

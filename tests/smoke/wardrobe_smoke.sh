@@ -4,33 +4,22 @@
 # screenshot shows it on the character; after a restart it is still worn, and still unlocked.
 # Usage: wardrobe_smoke.sh PATH/TO/oru
 set -euo pipefail
-oru=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ORU_WORK="$work" ORU_BIN="$oru"
+. "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "$1"
 
 # run NAME STEPS: one run of the game on the shared data folder; STEPS are shell lines using click.
 run() {
-  ORU_RUN="$1" ORU_STEPS="$2" xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
-    set -euo pipefail
-    cd "$(dirname "$ORU_BIN")"
+  ORU_RUN="$1" ORU_STEPS="$2" ORU_LOG="$work/$1.log" ORU_CLICK_PAUSE=0.6 in_window '
     ORU_PROBE_URL=http://127.0.0.1:1/ ORU_PROBE_GENERATE204_URL=http://127.0.0.1:1/generate_204 \
-      "$ORU_BIN" --data-dir "$ORU_WORK/data" --language en --screenshot "$ORU_WORK/$ORU_RUN.png" \
-      >"$ORU_WORK/$ORU_RUN.log" 2>&1 &
-    pid=$!
-    win=$(timeout 20 xdotool search --sync --name "^Oru$" | head -n 1)
-    click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.6; }
+      open_oru --data-dir "$ORU_WORK/data" --language en --screenshot "$ORU_WORK/$ORU_RUN.png"
     sleep 1
     eval "$ORU_STEPS"
-    kill -TERM "$pid"
-    wait "$pid"
+    stop_oru
   '
   [ -s "$work/$1.png" ] || { echo "$1: no screenshot"; cat "$work/$1.log"; exit 1; }
 }
 # share FILE GEOMETRY COLOUR: the share of the region's pixels that have (about) that colour.
-share() {
-  convert "$1" -crop "$2" +repage -fuzz 6% -fill black +opaque "$3" -fill white -opaque "$3" -format "%[fx:mean]" info:
-}
+share() { colour_share "$1" "$2" "$3" 6%; }
 expect_share() {  # expect_share RUN WHAT GEOMETRY COLOUR MIN
   local s; s=$(share "$work/$1.png" "$3" "$4")
   awk -v s="$s" -v m="$5" 'BEGIN { exit !(s >= m) }' || {

@@ -4,25 +4,16 @@
 # log, the sound SDL's disk driver wrote, and the field and button in the game's screenshot.
 # Usage: web_speech_smoke.sh PATH/TO/oru PATH/TO/oru-fake-services
 set -euo pipefail
-oru=$(realpath "$1")
-fakes=$(realpath "$2")
-work=$(mktemp -d)
-"$fakes" >"$work/fakes.txt" 2>&1 &
-fakes_pid=$!
-trap 'kill -TERM "$fakes_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do grep -q '^web_tts ' "$work/fakes.txt" && break; sleep 0.1; done
-export ORU_WEB_TTS_URL=$(awk '/^web_tts /{print $2}' "$work/fakes.txt")
-[ -n "$ORU_WEB_TTS_URL" ] || { echo "the fake services did not start"; cat "$work/fakes.txt"; exit 1; }
-export ORU_WORK="$work" ORU_BIN="$oru"
+. "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "$1"
+start_fakes "$2" web_tts
+ORU_WEB_TTS_URL=$(fake_url web_tts)
+export ORU_WEB_TTS_URL
 
-xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
-  set -euo pipefail
-  cd "$(dirname "$ORU_BIN")"
+in_window '
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ORU_WORK/sound.raw" \
-    "$ORU_BIN" --scene GoogleTextToSpeech --data-dir "$ORU_WORK/data" --language en \
-    --screenshot "$ORU_WORK/shot.png" >"$ORU_WORK/log.txt" 2>&1 &
-  pid=$!
-  win=$(timeout 20 xdotool search --sync --name "^Oru$" | head -n 1)
+    open_oru --scene GoogleTextToSpeech --data-dir "$ORU_WORK/data" --language en \
+    --screenshot "$ORU_WORK/shot.png"
   sleep 1.5
   # The window is 540 wide: the field spans x 170..370, y 10..40; the button x 195..345, y 40..90.
   xdotool mousemove --window "$win" 270 25 click 1
@@ -32,15 +23,14 @@ xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
   sleep 0.3
   xdotool mousemove --window "$win" 270 65 click 1
   sleep 1.5
-  kill -TERM "$pid"
-  wait "$pid"
+  stop_oru
 '
 fail() { echo "$1"; cat "$work/fakes.txt" "$work/log.txt"; exit 1; }
 grep -qx 'web_speech tl=en&q=Hello' "$work/fakes.txt" || fail "the initial text was not fetched"
 grep -qx 'web_speech tl=en&q=fish%20%26%20chips%3F' "$work/fakes.txt" || fail "the typed text was not fetched"
 played=$(grep -c "Web speech: playing " "$work/log.txt" || true)
 [ "$played" -eq 2 ] || fail "played $played time(s), not twice"
-peak=$(od -An -v -f "$work/sound.raw" | tr -s ' ' '\n' | awk 'BEGIN{m=0} $1!=""{v=$1<0?-$1:$1; if(v>m)m=v} END{print m}')
+peak=$(sound_peak "$work/sound.raw")
 awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || fail "nothing audible reached the sound device (peak $peak)"
 
 shot="$work/shot.png"

@@ -3,20 +3,13 @@
 # events, types a line, sends it, and checks the game's own screenshot for the window and a bot bubble.
 # Usage: window_smoke.sh PATH/TO/oru
 set -euo pipefail
-oru=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export ORU_WORK="$work" ORU_BIN="$oru"
+. "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "$1"
 
-xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
-  set -euo pipefail
-  cd "$(dirname "$ORU_BIN")"
+in_window '
   # No network in tests: both probes fail at once, which only shows the banner.
   ORU_PROBE_URL=http://127.0.0.1:1/ ORU_PROBE_GENERATE204_URL=http://127.0.0.1:1/generate_204 \
-    "$ORU_BIN" --data-dir "$ORU_WORK/data" --language en --screenshot "$ORU_WORK/shot.png" >"$ORU_WORK/log.txt" 2>&1 &
-  pid=$!
-  win=$(timeout 20 xdotool search --sync --name "^Oru$" | head -n 1)
-  click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
+    open_oru --data-dir "$ORU_WORK/data" --language en --screenshot "$ORU_WORK/shot.png"
   sleep 1
   click 370 526   # Female
   click 270 526   # 15 - 18
@@ -25,8 +18,7 @@ xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
   xdotool type --delay 40 "hello Oru"
   xdotool key Return
   sleep 1.5
-  kill -TERM "$pid"
-  wait "$pid"
+  stop_oru
 '
 shot="$work/shot.png"
 [ -n "${ORU_SMOKE_KEEP:-}" ] && cp "$shot" "$ORU_SMOKE_KEEP" 2>/dev/null || true
@@ -36,8 +28,7 @@ size=$(identify -format "%wx%h" "$shot")
 spread=$(convert "$shot" -colorspace Gray -format "%[fx:standard_deviation]" info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "screenshot is blank (spread $spread)"; exit 1; }
 # Bot bubbles are pink (#FAD3E2) and sit in the chat card (y 604..858).
-pink=$(convert "$shot" -crop 520x254+10+604 +repage -fuzz 4% -fill black +opaque "#FAD3E2" -fill white -opaque "#FAD3E2" \
-        -format "%[fx:mean]" info:)
+pink=$(colour_share "$shot" 520x254+10+604 "#FAD3E2" 4%)
 awk -v p="$pink" 'BEGIN { exit !(p > 0.02) }' || { echo "no bot bubble in the chat log (pink share $pink)"; cat "$work/log.txt"; exit 1; }
 grep -q "Brain saved" "$work/log.txt" || { echo "the brain was not saved at the orderly stop"; cat "$work/log.txt"; exit 1; }
 echo "smoke ok: $size, spread $spread, bot bubble share $pink"
